@@ -1,0 +1,4 @@
+// The one instance of the program options.
+#include "engine/program_options.h"
+
+ProgramOptions programOptions;
