@@ -3,6 +3,7 @@
 
 #include "engine/element_list.h"
 #include "engine/engine_hooks.h"
+#include "engine/tool_pick_filters.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ void initConstructionTables() {
     request = ConstructionRequest{};
     constructionRequest = &request;
     for (const KindRow& row : kKindTable) KindClassTable[row.kind] = row.cls;
+    fillToolPickFilterTable();
 }
 
 bool isValidKind(std::int32_t kind) { return kind >= 0 && kind < ElementKindCount; }
