@@ -31,7 +31,7 @@ test-sanitize: deps
 	  ctest --test-dir $(SANITIZE_BUILD) -j $(JOBS) --output-on-failure
 
 bench: build
-	@$(BUILD)/bench/zema_bench
+	@$(BUILD)/bench/zema_bench; if [ -x $(BUILD)/bench/zema_bench_qt ]; then QT_QPA_PLATFORM=offscreen $(BUILD)/bench/zema_bench_qt; fi
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
