@@ -24,3 +24,34 @@ double checkedTanh(double x);
 double checkedFloor(double x);
 double checkedCeil(double x);
 double checkedFabs(double x);
+
+// Domain-first forms for hot paths (the geometry kernel): the argument is tested before the call,
+// so no floating-point environment has to be saved and restored (which costs some 150 ns a call).
+// Same contract as the forms above: outside the domain, mathErrorFlag is set and 0 is returned.
+#include <cmath>
+
+inline double fastCheckedSqrt(double x) {
+    if (x >= 0.0 && x <= 1.7976931348623157e308) return std::sqrt(x);
+    mathErrorFlag = 1;
+    return 0.0;
+}
+inline double fastCheckedAcos(double x) {
+    if (x >= -1.0 && x <= 1.0) return std::acos(x);
+    mathErrorFlag = 1;
+    return 0.0;
+}
+inline double fastCheckedAtan(double x) {
+    if (!std::isnan(x)) return std::atan(x);
+    mathErrorFlag = 1;
+    return 0.0;
+}
+inline double fastCheckedSin(double x) {
+    if (std::isfinite(x)) return std::sin(x);
+    mathErrorFlag = 1;
+    return 0.0;
+}
+inline double fastCheckedCos(double x) {
+    if (std::isfinite(x)) return std::cos(x);
+    mathErrorFlag = 1;
+    return 0.0;
+}

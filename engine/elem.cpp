@@ -123,7 +123,9 @@ bool isValidKind(std::int32_t kind) { return kind >= 0 && kind < ElementKindCoun
 
 std::int32_t classOfKind(std::int32_t kind) { return isValidKind(kind) ? kKindTable[kind].cls : -1; }
 
-RecordType recordTypeOfKind(std::int32_t kind) { return kKindTable[kind].record; }
+// A kind outside the table can only be a damaged record; it is handled as a plain `elem`, which is
+// what such a record was allocated as, rather than indexing past the table.
+RecordType recordTypeOfKind(std::int32_t kind) { return isValidKind(kind) ? kKindTable[kind].record : RecordType::Elem; }
 
 elem* allocateElem() { return new elem; }
 

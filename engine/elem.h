@@ -349,7 +349,7 @@ void initConstructionTables();
 // Kinds read from outside (files, the clipboard) are checked with these before any table is indexed.
 bool isValidKind(std::int32_t kind);
 std::int32_t classOfKind(std::int32_t kind);   // -1 for a kind outside 0..72
-RecordType recordTypeOfKind(std::int32_t kind);  // callers pass a valid kind
+RecordType recordTypeOfKind(std::int32_t kind);  // Elem for a kind outside 0..72
 
 // Largest count an allocator accepts. Counts come from files too: a negative or absurd count is
 // refused (the allocator returns null) rather than allocated.

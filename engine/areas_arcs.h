@@ -1,0 +1,20 @@
+// Areas and perimeters of circles and polygons, inversion in a circle, the orientation test of
+// arcs, placing on an arc and locating on it, and conversion into the units of coordinate axes.
+#pragma once
+
+#include "engine/elem.h"
+#include "engine/point.h"
+
+// O + (P - O) k / |OP|²; 0 when P equals O exactly.
+int invertPoint(Point& out, double k, Point p, Point o);
+double computeCircleArea(Point p, Point q);  // pi |PQ|²
+double computePolygonArea(const PolygonElement* polygon);       // never negative
+double computePolygonPerimeter(const PolygonElement* polygon);
+// 1 when computeOrientedAngle(P, V, R) < computeOrientedAngle(Q, V, R): turning clockwise from VR,
+// VP comes before VQ.
+int precedesAround(Point v, Point p, Point q, Point r);
+// Arc element (kind 19): centre (`x`, `y`); `parent1` start, `parent3` end; `mode` 0 clockwise.
+void placeOnArc(const elem* arc, Point& out, double t);
+double locateOnArc(const elem* arc, double x, double y);  // fraction of the sweep; > 1 off the arc
+// World point into the units of an axes element (origin `parent1`, `xUnit`, `yUnit`).
+void convertToAxes(const AxesElement* axes, Point& out, double x, double y);
