@@ -1,0 +1,529 @@
+// The main window `TForm1`: the tool panels and palettes, the menus, the status line, the scroll bars
+// and the canvas that shows the back buffer, with the View-menu switches that lay them out. The chief
+// header of the main-window subsystem: every part of the main window includes it.
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPoint>
+#include <QSize>
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/tool_codes.h"
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPainter;
+class QScrollBar;
+class QStatusBar;
+class QToolButton;
+class QWidget;
+class CanvasArea;
+class ClientArea;
+struct LayoutSizes;
+enum class ButtonPanel : std::int32_t;
+struct ViewScrollBars;
+
+// The window bounds and state kept while full screen is on.
+struct FullScreenRestoreBounds {
+    int height = 0;
+    int width = 0;
+    int top = 0;
+    int left = 0;
+    Qt::WindowStates windowState = Qt::WindowNoState;
+};
+
+// What the last paint copied: destination on the client area, source in the back buffer.
+struct PaintRect {
+    int destLeft = 0;
+    int destTop = 0;
+    int destRight = 0;
+    int destBottom = 0;
+    int sourceX = 0;
+    int sourceY = 0;
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+};
+
+// Mouse buttons as the canvas handlers receive them.
+enum MouseButtonCode : std::int32_t { MouseLeft = 0, MouseRight = 1, MouseMiddle = 2 };
+
+// Shift-state bits of the canvas handlers.
+enum ShiftStateBits : std::int32_t { ShiftBit = 1, AltBit = 2, CtrlBit = 4, LeftButtonBit = 8 };
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // --- Layout ---------------------------------------------------------------------------------
+    // Sizes, places and glyphs of every button for the large or the small layout, then the palette
+    // defaults and `layoutPanels`.
+    void layoutToolButtons();
+    // Panels, scroll bars, document bar and canvas from the client size and the visible bars.
+    void layoutPanels();
+    void placeViewerPanel();
+    void applyViewerMode();
+    // Where the canvas starts inside the client area: right of the visible tool panels, below the
+    // document bar.
+    QPoint canvasOrigin() const;
+
+    // The screen the layout and the back buffer assume: the window's screen unless one was set
+    // (display changes and tests set it).
+    QSize screenSize() const;
+    void setScreenSize(QSize size);
+
+    // The back buffer (screen size plus one pixel) at the screen size.
+    void createBackBuffers();
+
+    // --- Paint and resize -----------------------------------------------------------------------
+    // Copies the back buffer onto the canvas: called by the canvas's paint event.
+    void FormPaint(QPainter& painter);
+    // Asks for that paint; every change redraws the back buffer first and then calls this.
+    void FormPaint();
+    void FormResize();
+
+    // --- Canvas input, in canvas pixels; shift bits: 1 Shift, 2 Alt, 4 Ctrl, 8 left button -------
+    void FormMouseDown(MouseButtonCode button, int shift, int x, int y);
+    void FormMouseMove(int shift, int x, int y);
+    void FormMouseUp(MouseButtonCode button, int shift, int x, int y);
+    void FormDblClick();
+    // Keys as Windows virtual-key codes (27 Escape, 17 Ctrl, 37..40 arrows...); typed characters as
+    // their code point.
+    void FormKeyDown(int key, int shift);
+    void FormKeyUp(int key, int shift);
+    void FormKeyPress(int key);
+
+    // --- Tool selection -------------------------------------------------------------------------
+    // Makes `code` the current tool with `button` shown pressed.
+    void selectTool(ToolCode code, QToolButton* button);
+
+    // --- View-menu switches and the window's own commands ---------------------------------------
+    void BarradeBotones1Click();
+    void BotEdit1Click();
+    void BarrEst1Click();
+    void PantallaComClick();
+    void M_modovisorClick();
+    void TodosElem1Click();
+    void M_AAClick();
+    void B_listaClick();
+    void Ver1Click();
+    void Salir1Click();
+
+    // --- Tool buttons and their menu items ------------------------------------------------------
+    void SelClick();
+    void B_PuntoClick();
+    void B_RectaClick();
+    void B_RayoClick();
+    void B_Conica_5pClick();
+    void B_CircunfClick();
+    void B_Circ2prClick();
+    void B_Recta_ParaClick();
+    void B_Recta_PerpClick();
+    void B_SegmentoClick();
+    void B_PoligonoClick();
+    void B_PoliregClick();
+    void B_arco3pClick();
+    void B_2_div_segClick();
+    void B_2_SectrizClick();
+    void B_MediatrizClick();
+    void B_Punto_InterClick();
+    void B_Lugar_GClick();
+    void B_Punto_SimClick();
+    void B_sim_axClick();
+    void B_traslacClick();
+    void B_giroClick();
+    void B_homotecClick();
+    void B_inversionClick();
+    void B_punto_despClick();
+    void B_N_longdistClick();
+    void B_N_anguloClick();
+    void B_N_areaClick();
+    void B_N_pendClick();
+    void B_N_propClick();
+    void CalcularClick();
+    void B_N_parametroClick();
+    void B_N_funcionClick();
+    void B_N_rep_funClick();
+    void B_redefpunClick();
+    void B_trazaClick();
+    void B_animClick();
+    void B_zoomClick();
+    void B_N_tablaClick();
+    void B_MacConClick();
+    void B_TextoClick();
+    void B_AnguloClick();
+    void B_vernoverbotClick();
+    void B_movbotClick();
+    void B_inbitmapClick();
+    void B_iteracionClick();
+    void B_rep_punClick();
+    // Palette parents: a plain click gives the sub-tool the palette gave last.
+    void B_comp_1Click();
+    void B_hejes_1Click();
+    void B_hvector_1Click();
+    // The attribute tools: `B_vernover`, `B_editelem`, `B_elimelem`, `B_font`, the colour and shape
+    // buttons and the menu items `M_vernover`, `M_editelem`, `M_elimelem`.
+    void BotEditClick(QObject* sender);
+    // The palettes' choices, also the palette menu items (the tool code is the item's data).
+    void chooseCheckTool(int code);
+    void chooseAxesTool(int code);
+    void chooseVectorTool(int code);
+    void M_compClick(QObject* sender);
+    void M_hejesClick(QObject* sender);
+    void M_hvectorClick(QObject* sender);
+    void resetPaletteDefaults();
+
+    // Hints and captions from the text tables.
+    void applyTextsToControls();
+
+    // --- State ----------------------------------------------------------------------------------
+    ToolCode type = ToolSel;            // the current tool
+    std::int32_t chosenColour = 0x0000FF;
+    std::int32_t useChosenColour = 0;
+    std::int32_t lastCheckTool = ToolCompPar;
+    std::int32_t lastAxesTool = ToolEjes;
+    std::int32_t lastVectorTool = ToolVector;
+    std::int32_t lastPointShapeTool = ToolFormaPunto1;
+    std::int32_t lastLineShapeTool = ToolFormaLinea1;
+    std::int32_t lastAngleShapeTool = ToolFormaAngulo1;
+    std::int32_t openGlReady = 0;       // the smooth-drawing layer exists on the back buffer
+    FullScreenRestoreBounds fullScreenRestoreBounds;
+    PaintRect paintRect;
+    QImage backBuffer;                  // Format_RGB32, screen size plus one pixel
+    QPixmap paletteGlyph;
+
+    // --- Controls, named as in the form ---------------------------------------------------------
+    ClientArea* clientArea = nullptr;   // the client area: everything below the menu bar
+    CanvasArea* canvas = nullptr;       // the drawing, at `canvasOrigin`
+    QWidget* Panel1 = nullptr;          // tool panel
+    QWidget* Panel2 = nullptr;          // edit panel
+    QWidget* Panel3 = nullptr;          // viewer bar
+    QFrame* Bevel_topmain = nullptr;    // document bar
+    QFrame* Bevel1 = nullptr;
+    QFrame* Bevel2 = nullptr;
+    QComboBox* CB_doc = nullptr;
+    QWidget* Panel_bv = nullptr;
+    QWidget* Panel_bh = nullptr;
+    QScrollBar* SB_v = nullptr;
+    QScrollBar* SB_h = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* statusPanels[3] = {};       // 0 coordinate system, 1 angle unit, 2 prompt
+    QWidget* Panel_hejes = nullptr;
+    QWidget* Panel_hvector = nullptr;
+    QWidget* Panel_comp = nullptr;
+    QWidget* Panel_color = nullptr;
+    QWidget* Panel_forma_punto = nullptr;
+    QWidget* Panel_forma_linea = nullptr;
+    QWidget* Panel_forma_angulo = nullptr;
+
+    // Panel1
+    QToolButton* Sel = nullptr;
+    QToolButton* B_MuePan = nullptr;
+    QToolButton* B_zoom = nullptr;
+    QToolButton* B_undo = nullptr;
+    QToolButton* B_redo = nullptr;
+    QToolButton* B_MacCon = nullptr;
+    QToolButton* B_iteracion = nullptr;
+    QToolButton* B_N_calcular = nullptr;
+    QToolButton* B_N_parametro = nullptr;
+    QToolButton* B_N_funcion = nullptr;
+    QToolButton* B_N_rep_fun = nullptr;
+    QToolButton* B_Lugar_G = nullptr;
+    QToolButton* B_hejes_1 = nullptr;
+    QToolButton* B_N_longdist = nullptr;
+    QToolButton* B_N_area = nullptr;
+    QToolButton* B_N_angulo = nullptr;
+    QToolButton* B_N_pend = nullptr;
+    QToolButton* B_N_prop = nullptr;
+    QToolButton* B_punto_desp = nullptr;
+    QToolButton* B_Punto_Sim = nullptr;
+    QToolButton* B_sim_ax = nullptr;
+    QToolButton* B_traslac = nullptr;
+    QToolButton* B_giro = nullptr;
+    QToolButton* B_homotec = nullptr;
+    QToolButton* B_inversion = nullptr;
+    QToolButton* B_Punto = nullptr;
+    QToolButton* B_Punto_Inter = nullptr;
+    QToolButton* B_Segmento = nullptr;
+    QToolButton* B_Poligono = nullptr;
+    QToolButton* B_Polireg = nullptr;
+    QToolButton* B_Recta = nullptr;
+    QToolButton* B_Rayo = nullptr;
+    QToolButton* B_Conica_5p = nullptr;
+    QToolButton* B_Circunf = nullptr;
+    QToolButton* B_Circ2pr = nullptr;
+    QToolButton* B_arco3p = nullptr;
+    QToolButton* B_hvector_1 = nullptr;
+    QToolButton* B_Recta_Para = nullptr;
+    QToolButton* B_Recta_Perp = nullptr;
+    QToolButton* B_2_Sectriz = nullptr;
+    QToolButton* B_2_div_seg = nullptr;
+    QToolButton* B_Mediatriz = nullptr;
+    QToolButton* B_comp_1 = nullptr;
+    // Panel2
+    QToolButton* B_todoelem = nullptr;
+    QToolButton* B_op_gen = nullptr;
+    QToolButton* B_anim = nullptr;
+    QToolButton* B_traza = nullptr;
+    QToolButton* B_redefpun = nullptr;
+    QToolButton* B_elimelem = nullptr;
+    QToolButton* B_vernover = nullptr;
+    QToolButton* B_color = nullptr;
+    QToolButton* B_color_relleno = nullptr;
+    QToolButton* B_edit_forma_punto = nullptr;
+    QToolButton* B_edit_forma_linea = nullptr;
+    QToolButton* B_edit_forma_angulo = nullptr;
+    QToolButton* B_font = nullptr;
+    QToolButton* B_Angulo = nullptr;
+    QToolButton* B_inbitmap = nullptr;
+    QToolButton* B_Texto = nullptr;
+    QToolButton* B_N_tabla = nullptr;
+    QToolButton* B_vernoverbot = nullptr;
+    QToolButton* B_movbot = nullptr;
+    QToolButton* B_editelem = nullptr;
+    // Palettes
+    QToolButton* B_N_ejes = nullptr;
+    QToolButton* B_N_ecoord = nullptr;
+    QToolButton* B_puncoord = nullptr;
+    QToolButton* B_rep_pun = nullptr;
+    QToolButton* B_N_cuadricula = nullptr;
+    QToolButton* B_vector = nullptr;
+    QToolButton* B_vectorsuma = nullptr;
+    QToolButton* B_comp_par = nullptr;
+    QToolButton* B_comp_per = nullptr;
+    QToolButton* B_comp_pert = nullptr;
+    QToolButton* B_comp_3pa = nullptr;
+    QToolButton* B_comp_eq = nullptr;
+    QToolButton* B_rojo = nullptr;
+    QToolButton* B_verde = nullptr;
+    QToolButton* B_azul = nullptr;
+    QToolButton* B_violeta = nullptr;
+    QToolButton* B_naranja = nullptr;
+    QToolButton* B_amar = nullptr;
+    QToolButton* B_gris = nullptr;
+    QToolButton* B_blanco = nullptr;
+    QToolButton* B_rgb = nullptr;
+    QToolButton* B_rojo2 = nullptr;
+    QToolButton* B_verde2 = nullptr;
+    QToolButton* B_azul2 = nullptr;
+    QToolButton* B_azmarino = nullptr;
+    QToolButton* B_rosado = nullptr;
+    QToolButton* B_amar2 = nullptr;
+    QToolButton* B_gris2 = nullptr;
+    QToolButton* B_negro = nullptr;
+    QToolButton* B_colorpar = nullptr;
+    QToolButton* B_edit_pnor = nullptr;
+    QToolButton* B_edit_pcruz = nullptr;
+    QToolButton* B_edit_pgran = nullptr;
+    QToolButton* B_edit_pgran2 = nullptr;
+    QToolButton* B_edit_linor = nullptr;
+    QToolButton* B_edit_lipun = nullptr;
+    QToolButton* B_edit_lipray = nullptr;
+    QToolButton* B_edit_ligran = nullptr;
+    QToolButton* B_edit_ang1 = nullptr;
+    QToolButton* B_edit_ang2 = nullptr;
+    QToolButton* B_edit_ang3 = nullptr;
+    // Document bar
+    QToolButton* B_doc_nuevo = nullptr;
+    QToolButton* B_doc_abrir = nullptr;
+    QToolButton* B_doc_guardar = nullptr;
+    QToolButton* B_doc_print = nullptr;
+    QToolButton* B_doc_ant = nullptr;
+    QToolButton* B_doc_sig = nullptr;
+    QToolButton* B_doc_cerrar = nullptr;
+    QToolButton* B_lista = nullptr;
+    QToolButton* B_copia_port = nullptr;
+    QToolButton* B_pancom = nullptr;
+    // Viewer bar
+    QToolButton* B_visor_movsel = nullptr;
+    QToolButton* B_visor_zoom = nullptr;
+    QToolButton* B_visor_anima = nullptr;
+    QToolButton* B_visor_todoelem = nullptr;
+    QToolButton* B_visor_listac = nullptr;
+    QToolButton* B_visor_muepan = nullptr;
+    QToolButton* B_visor_pasopaso = nullptr;
+    QToolButton* B_visor_salirvisor = nullptr;
+
+    // Menus
+    QMenu* Archivo1 = nullptr;
+    QMenu* M_abrir_recientes = nullptr;
+    QMenu* Edicin1 = nullptr;
+    QMenu* Ver1 = nullptr;
+    QMenu* Construccin1 = nullptr;
+    QMenu* Numerico1 = nullptr;
+    QMenu* M_comp = nullptr;
+    QMenu* M_MacCon = nullptr;
+    QMenu* M_opciones = nullptr;
+    QMenu* M_documento = nullptr;
+    QMenu* Ayuda1 = nullptr;
+    // Archivo1
+    QAction* Nuevo1 = nullptr;
+    QAction* Abrir1 = nullptr;
+    QAction* recentFilesHeader = nullptr;
+    QAction* M_borrar_recientes = nullptr;
+    QAction* Guardar = nullptr;
+    QAction* GuardarComo = nullptr;
+    QAction* M_cerrardoc = nullptr;
+    QAction* M_cerrartodo = nullptr;
+    QAction* N2 = nullptr;
+    QAction* M_export_dib = nullptr;
+    QAction* M_copia_port = nullptr;
+    QAction* M_pegar_port = nullptr;
+    QAction* N11 = nullptr;
+    QAction* Imprimir1 = nullptr;
+    QAction* M_print_btm = nullptr;
+    QAction* M_op_impresion = nullptr;
+    QAction* N14 = nullptr;
+    QAction* Salir1 = nullptr;
+    // Edicin1
+    QAction* M_undo = nullptr;
+    QAction* M_redo = nullptr;
+    QAction* M_cortar = nullptr;
+    QAction* M_copiar = nullptr;
+    QAction* M_pegar = nullptr;
+    QAction* M_ElimSel = nullptr;
+    QAction* M_selec_todo = nullptr;
+    QAction* M_ElimTodo = nullptr;
+    QAction* M_editelem = nullptr;
+    QAction* M_elimelem = nullptr;
+    QAction* M_vernover = nullptr;
+    QAction* M_traza_desactivar = nullptr;
+    QAction* M_dibtodo = nullptr;
+    // Ver1
+    QAction* Sel1 = nullptr;
+    QAction* MuePan1 = nullptr;
+    QAction* M_zoom = nullptr;
+    QAction* M_lista = nullptr;
+    QAction* M_PasoaPaso = nullptr;
+    QAction* viewBarsSeparator = nullptr;  // hidden with the three bar items in viewer mode
+    QAction* BarradeBotones1 = nullptr;
+    QAction* BotEdit1 = nullptr;
+    QAction* BarrEst = nullptr;
+    QAction* PantallaCom = nullptr;
+    QAction* M_modovisor = nullptr;
+    QAction* TodosElem1 = nullptr;
+    QAction* M_AA = nullptr;
+    // Construccin1
+    QAction* M_Punto = nullptr;
+    QAction* M_Punto_Inter = nullptr;
+    QAction* M_2_div_seg = nullptr;
+    QAction* M_Recta = nullptr;
+    QAction* M_Rayo = nullptr;
+    QAction* M_Segmento = nullptr;
+    QAction* M_vector = nullptr;
+    QAction* M_vectorsuma = nullptr;
+    QAction* M_Poligono = nullptr;
+    QAction* M_Polireg = nullptr;
+    QAction* M_Recta_Para = nullptr;
+    QAction* M_Recta_Perp = nullptr;
+    QAction* M_Mediatriz = nullptr;
+    QAction* M_2_Sectriz = nullptr;
+    QAction* M_Circunf = nullptr;
+    QAction* M_Circ2pr = nullptr;
+    QAction* M_arco3p = nullptr;
+    QAction* M_Conica = nullptr;
+    QAction* M_Angulo = nullptr;
+    QAction* M_Lugar_G = nullptr;
+    QAction* M_redefpun = nullptr;
+    QAction* M_traza = nullptr;
+    QAction* M_anim = nullptr;
+    QAction* M_Texto = nullptr;
+    QAction* M_inbitmap = nullptr;
+    QAction* M_vernoverbot = nullptr;
+    QAction* M_movbot = nullptr;
+    QAction* M_iteracion = nullptr;
+    // Numerico1
+    QAction* M_N_longdist = nullptr;
+    QAction* M_N_angulo = nullptr;
+    QAction* M_N_area = nullptr;
+    QAction* M_N_pend = nullptr;
+    QAction* M_N_prop = nullptr;
+    QAction* M_N_calcular = nullptr;
+    QAction* M_N_parametro = nullptr;
+    QAction* M_N_funcion = nullptr;
+    QAction* M_N_rep_fun = nullptr;
+    QAction* M_N_tabla = nullptr;
+    QAction* M_N_ejes = nullptr;
+    QAction* M_N_ecoord = nullptr;
+    QAction* M_puncoord = nullptr;
+    QAction* M_rep_pun = nullptr;
+    QAction* M_N_cuadricula = nullptr;
+    // M_comp
+    QAction* M_Punto_Sim = nullptr;
+    QAction* M_simax = nullptr;
+    QAction* M_traslacion = nullptr;
+    QAction* M_giro = nullptr;
+    QAction* M_homotecia = nullptr;
+    QAction* M_inversion = nullptr;
+    QAction* M_punto_desp = nullptr;
+    QAction* M_comp_par = nullptr;
+    QAction* M_comp_per = nullptr;
+    QAction* M_comp_pert = nullptr;
+    QAction* M_comp_3pa = nullptr;
+    QAction* M_comp_eq = nullptr;
+    // M_MacCon
+    QAction* M_macros = nullptr;
+    // M_opciones
+    QAction* M_op_Gen = nullptr;
+    QAction* M_op_asp = nullptr;
+    QAction* M_op_Let = nullptr;
+    QAction* M_idioma = nullptr;
+    QAction* N24 = nullptr;
+    QAction* M_op_orig = nullptr;
+    QAction* M_op_save = nullptr;
+    // M_documento: eight fixed items; the documents follow from index 8
+    QAction* M_doc_sig = nullptr;
+    QAction* M_doc_ant = nullptr;
+    QAction* M_doc_cerrar = nullptr;
+    QAction* M_doc_cerrartodo = nullptr;
+    QAction* M_listadoc = nullptr;
+    // Ayuda1
+    QAction* Contenidos_hlp = nullptr;
+    QAction* Pagact_hlp = nullptr;
+    QAction* N19 = nullptr;
+    QAction* M_novedades = nullptr;
+    QAction* AcercadeZEMA1 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void buildForm();
+    void buildToolButtons();
+    void buildMenus();
+    void connectToolButtons();
+    const LayoutSizes& currentLayout() const;
+    QWidget* panelWidget(ButtonPanel panel) const;
+    // Shows the down state of `button`, releasing the others of its radio group.
+    void pressSpeedButton(QToolButton* button);
+    // Panel1 and Panel2 hidden, then shown again by their flags.
+    void showToolPanels();
+    void leaveFullScreen();
+    // The palette sub-button that gives `code`, or null.
+    QToolButton* checkButtonFor(int code) const;
+    QToolButton* axesButtonFor(int code) const;
+    QToolButton* vectorButtonFor(int code) const;
+    void takePaletteChoice(QToolButton* parent, QToolButton* choice);
+
+    QSize assumedScreenSize_;
+    std::unique_ptr<ViewScrollBars> scrollBars_;
+    bool formBuilt_ = false;
+};
+
+// The one main window; null until it is created.
+extern TForm1* Form1;
+
+// Shift-state bits from Qt's modifiers and buttons.
+int shiftStateFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+// The Windows virtual-key code of a Qt key, 0 for keys the program never looks at.
+int virtualKeyFromQt(int qtKey);
