@@ -17,8 +17,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD)/mainwin/zema ]; then $(BUILD)/mainwin/zema; \
-	else echo "The program window is not built yet: only the libraries and their tests exist."; fi
+	@$(BUILD)/mainwin/zema $(ARGS)
 
 test: build
 	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
