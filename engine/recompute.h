@@ -82,6 +82,10 @@ double angleUnitToRadians(double value);
 // World units per unit of length of the current document (its `pixelsPerUnit`, at least 1).
 double documentPixelsPerUnit();
 
+// The world slope dy/dx of the line through (x1, y1) and (x2, y2): 1 and `out`; 0 with `out`
+// unchanged when x2 equals x1 exactly, or when the quotient would overflow.
+int computeSlope(double& out, double x1, double y1, double x2, double y2);
+
 // ---- The curve engine ------------------------------------------------------------------------
 
 // Loci and function graphs are placed on and intersected by the curve engine, which itself
