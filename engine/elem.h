@@ -254,6 +254,11 @@ struct AxesElement : elem {              // 39
     double yUnit = 0.0;
     elem xAxis;                          // kind 40
     elem yAxis;                          // kind 41
+    // Written by the hit test, never stored or copied: the axis hit (1 x, 0 y), whether at a tick,
+    // and that tick's value in axis units.
+    std::int32_t pickedAxis = 0;
+    std::int32_t tickPicked = 0;
+    double pickedTickValue = 0.0;
 };
 
 struct CoordinatesElement : elem {       // 42

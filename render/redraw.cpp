@@ -1,0 +1,426 @@
+// The layered redraw of the current document and the class dispatch behind it. Every value the
+// redraw changes for the length of one step (a fill kept out of the line pass, a text box's
+// background under the selection, the document's list while an iteration's copy is walked) is
+// put back by a scope object, so no early return or exception leaves the document altered.
+#include "render/redraw.h"
+
+#include <algorithm>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "engine/clone.h"
+#include "engine/coordinates.h"
+#include "engine/program_options.h"
+#include "engine/recompute.h"
+#include "engine/tool_codes.h"
+#include "platform/raster_canvas.h"
+#include "render/draw_primitives.h"
+#include "render/picking.h"
+#include "render/view.h"
+
+RedrawPipeline* redrawPipeline = nullptr;
+std::int32_t drawingIterationCopy = 0;
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+// Angle marks need arms of this length and at least this value (radians).
+constexpr double MinimumAngleArm = 3.0;
+constexpr double MinimumMarkedAngle = 0.01;
+constexpr double ReflexSlack = 0.0001;
+// clearCanvas paints at least this much, as the smallest screen the program ran on.
+constexpr int MinimumClearedSize = 340;
+
+Point firstPoint(const elem* e) { return {e->x, e->y}; }
+Point secondPoint(const elem* e) { return {e->x2, e->y2}; }
+
+Colour asColour(std::int32_t c) { return static_cast<Colour>(c) & 0xFFFFFF; }
+
+template <typename T>
+class ScopedValue {
+public:
+    ScopedValue(T& target, T value) : target_(target), saved_(target) { target_ = value; }
+    ~ScopedValue() { target_ = saved_; }
+    ScopedValue(const ScopedValue&) = delete;
+    ScopedValue& operator=(const ScopedValue&) = delete;
+
+private:
+    T& target_;
+    T saved_;
+};
+
+// Keeps a polygon's, circle's or angle's fill out of the line pass: the fill pass drew it.
+class FillSuspension {
+public:
+    FillSuspension(elem* e, std::int32_t elementClass) : e_(e) {
+        const bool fillable =
+            elementClass == ClassPoligono || elementClass == ClassCircunferencia || elementClass == ClassAngulo;
+        if (fillable && e->mode >= 0) {
+            saved_ = e->mode;
+            e->mode = -1;
+            active_ = true;
+        }
+    }
+    ~FillSuspension() {
+        if (active_) e_->mode = saved_;
+    }
+    FillSuspension(const FillSuspension&) = delete;
+    FillSuspension& operator=(const FillSuspension&) = delete;
+
+private:
+    elem* e_;
+    std::int32_t saved_ = -1;
+    bool active_ = false;
+};
+
+bool isTextBearing(const elem* e) { return hasFontRecord(e) || e->kind == KindTexto; }
+
+void drawAngleElement(Canvas& canvas, elem* e, Colour colour, int style) {
+    if (!e->parent1 || !e->parent2 || !e->parent3) return;
+    Point p1 = firstPoint(e->parent1);
+    const Point vertex = firstPoint(e->parent2);
+    Point p3 = firstPoint(e->parent3);
+    // A reflex angle of an oriented measurement is marked on its other side.
+    if (e->y2 != MissingSample && e->x > Pi + ReflexSlack) std::swap(p1, p3);
+    if (!(computeDistance(vertex, p3) >= MinimumAngleArm && computeDistance(vertex, p1) >= MinimumAngleArm)) return;
+    if (!(e->x >= MinimumMarkedAngle)) return;  // also 0 and a value that is not a number
+    drawAngleMark(canvas, colour, style, e->mode, e->x2, p1, vertex, p3);
+}
+
+void drawArcElement(Canvas& canvas, elem* e, Colour colour, int style) {
+    if (!e->parent1 || !e->parent2 || !e->parent3) return;
+    drawArc(canvas, colour, style, firstPoint(e->parent3), firstPoint(e->parent2), firstPoint(e->parent1));
+}
+
+void attachValueText(elem* e) {
+    if (e->aux == BoxAttached) placeAttachedValueText(e);
+}
+
+// A selection highlight is due only on the main view while nothing moves.
+bool highlightsDue(const Canvas* canvas) {
+    const RedrawPipeline* p = redrawPipeline;
+    return p && !p->dragging && !p->rubberBandActive && isBackCanvas(canvas);
+}
+
+void drawLinePass(Canvas& canvas, elem* stop, bool highlights) {
+    const Documento_zema* d = currentDocument;
+    const Colour selection = asColour(d->selectionColour);
+    const Colour background = asColour(d->backgroundColour);
+    for (elem* e = d->firstElement; e && e != stop; e = e->nextElement) {
+        const std::int32_t elementClass = classOfKind(e->kind);
+        const FillSuspension noFill(e, elementClass);
+        if (elementClass <= ClassPunto || !isDrawable(e)) continue;
+        if (highlights && e->selected) {
+            if (isTextBearing(e)) {
+                // The box takes the selection colour and the text the background's.
+                const ScopedValue<std::int32_t> box(e->style, d->selectionColour);
+                drawElement(canvas, e, background, -1);
+                continue;
+            }
+            drawElement(canvas, e, selection, (e->kind == KindBitmap || e->style == 2) ? -2 : -1);
+        }
+        drawElement(canvas, e, drawingColour(e), e->style);
+    }
+}
+
+void drawPointPass(Canvas& canvas, elem* stop, bool highlights) {
+    const Documento_zema* d = currentDocument;
+    const Colour selection = asColour(d->selectionColour);
+    for (elem* e = d->firstElement; e && e != stop; e = e->nextElement) {
+        if (classOfKind(e->kind) != ClassPunto || !isDrawable(e)) continue;
+        if (highlights && e->selected) drawElement(canvas, e, selection, -1);
+        drawElement(canvas, e, drawingColour(e), e->style);
+    }
+}
+
+void drawOverlays() {
+    const RedrawPipeline* p = redrawPipeline;
+    if (!p) return;
+    if (p->calcWindowVisible || p->elementEditorOpen) drawOperandLabels();
+    if (p->currentTool == ToolIteracion && p->iterationRowFilled && !p->iterationCountPicking)
+        drawIterationRowLabels();
+}
+
+// Traces accumulate on their own layer while something moves and are merged into the main view:
+// AND keeps a trace from lightening a light background, OR from darkening a black one.
+void drawTraceLayer(Canvas& canvas) {
+    RedrawPipeline* p = redrawPipeline;
+    Documento_zema* d = currentDocument;
+    if (!p || !p->traceCanvas || (d->tracedElements.empty() && !d->traceLayerUsed)) return;
+    Canvas& trace = *p->traceCanvas;
+    const bool smooth = usesOpenGL(&canvas) != 0;
+    if (smooth && smoothTwins.finish) smoothTwins.finish(trace);
+    // A layer this document has not used yet may hold another document's traces or the wrong
+    // base colour (white under OR would whiten a black view): it starts clean.
+    if (!d->traceLayerUsed) clearCanvas(trace);
+    d->traceLayerUsed = 1;
+    if (p->panning) {
+        clearCanvas(trace);  // the traces no longer lie under what they traced
+    } else {
+        if (p->dragging || p->calcWindowVisible || p->animationWindowVisible || p->parameterDialogVisible) {
+            // Own colour even when hidden: a hidden element may leave a trace. Undefined and
+            // internal elements leave none.
+            for (elem* e : d->tracedElements)
+                if (e && e->defined && e->visible != VisibilityInternal) drawElement(trace, e, asColour(e->colour), e->style);
+        }
+        if (isBackCanvas(&canvas))
+            canvas.bitBlt(0, 0, viewWindow.clientWidth - 5, viewWindow.clientHeight - 5, p->traceLayer, 0, 0,
+                          d->backgroundColour != 0 ? RasterOp::And : RasterOp::Or);
+    }
+    if (smooth && smoothTwins.finish) smoothTwins.finish(canvas);
+}
+
+}  // namespace
+
+// ---- The pipeline's state -----------------------------------------------------------------------
+
+void RedrawPipeline::createBuffers(int width, int height) {
+    screenWidth = std::max(width, 0);
+    screenHeight = std::max(height, 0);
+    backBuffer = Bitmap(screenWidth + 1, screenHeight + 1, ColourWhite);
+    traceLayer = Bitmap(screenWidth + 1, screenHeight + 1, ColourWhite);
+    backCanvas = std::make_unique<RasterCanvas>(backBuffer, CanvasKind::Back);
+    traceCanvas = std::make_unique<RasterCanvas>(traceLayer, CanvasKind::Trace);
+}
+
+int isBackCanvas(const Canvas* canvas) {
+    return canvas && redrawPipeline && canvas == redrawPipeline->backCanvas.get() ? 1 : 0;
+}
+
+int isTraceCanvas(const Canvas* canvas) {
+    return canvas && redrawPipeline && canvas == redrawPipeline->traceCanvas.get() ? 1 : 0;
+}
+
+int isPrinterCanvas(const Canvas* canvas) {
+    return canvas && redrawPipeline && canvas == redrawPipeline->printerCanvas ? 1 : 0;
+}
+
+int isScreenOrPrinterCanvas(const Canvas* canvas) {
+    return isBackCanvas(canvas) || isTraceCanvas(canvas) || isPrinterCanvas(canvas);
+}
+
+int usesOpenGL(const Canvas* canvas) {
+    return redrawPipeline && redrawPipeline->openGlReady && currentDocument && currentDocument->smoothDrawing &&
+                   (isBackCanvas(canvas) || isTraceCanvas(canvas))
+               ? 1
+               : 0;
+}
+
+int isDrawable(const elem* e) {
+    return e->visible != VisibilityInternal && e->defined &&
+                   (e->visible == VisibilityShown || programOptions.showHidden)
+               ? 1
+               : 0;
+}
+
+Colour drawingColour(const elem* e) {
+    if (e->visible == VisibilityShown || !currentDocument) return asColour(e->colour);
+    return asColour(currentDocument->hiddenColour);
+}
+
+Colour printerColour(Colour c) {
+    c &= 0xFFFFFF;
+    return (c == rgbColour(128, 128, 128) || c == rgbColour(192, 192, 192) || c == ColourWhite) ? ColourBlack : c;
+}
+
+// ---- The two operations -----------------------------------------------------------------------
+
+void recomputeAndRedraw(Canvas* canvas, elem* stop, int refreshHover) {
+    if (redrawPipeline) redrawPipeline->hoverActive = 0;
+    recomputationPass(stop);
+    redrawConstruction(canvas, stop);
+    if (refreshHover) updateHoverPick();
+}
+
+void recomputeMarkedAndRedraw(Canvas* canvas, int refreshHover) {
+    if (redrawPipeline) redrawPipeline->hoverActive = 0;
+    recomputeMarkedPass();
+    redrawConstruction(canvas, nullptr);
+    if (refreshHover) updateHoverPick();
+}
+
+void redrawConstruction(Canvas* canvas, elem* stop) {
+    if (redrawPipeline) redrawPipeline->hoverActive = 0;
+    if (!canvas) return;
+    if (!isPrinterCanvas(canvas)) clearCanvas(*canvas);
+    if (!currentDocument) return;
+    if (usesOpenGL(canvas) && smoothTwins.finish) smoothTwins.finish(*canvas);
+    drawFillPass(*canvas, stop);
+    const bool highlights = highlightsDue(canvas);
+    drawLinePass(*canvas, stop, highlights);
+    drawPointPass(*canvas, stop, highlights);  // points always lie on top
+    drawOverlays();
+    drawTraceLayer(*canvas);
+    if (isBackCanvas(canvas)) drawRubberBand();
+}
+
+void clearCanvas(Canvas& canvas) {
+    Documento_zema* d = currentDocument;
+    Colour colour = d ? asColour(d->backgroundColour) : ColourBlack;
+    if (isTraceCanvas(&canvas) && !isBackCanvas(&canvas)) {
+        colour = d && d->backgroundColour != 0 ? ColourWhite : ColourBlack;
+        if (d) d->traceLayerUsed = 0;
+    }
+    // The whole screen, and all of a canvas larger than it (an export of the plane), so that no
+    // part of an older picture survives.
+    const int screenWidth = redrawPipeline ? redrawPipeline->screenWidth : 0;
+    const int screenHeight = redrawPipeline ? redrawPipeline->screenHeight : 0;
+    canvas.setBrush({colour, BrushStyle::Solid});
+    canvas.patBlt(0, 0, std::max({MinimumClearedSize, screenWidth, canvas.width()}),
+                  std::max({MinimumClearedSize, screenHeight, canvas.height()}));
+}
+
+void drawFillPass(Canvas& canvas, elem* stop) {
+    const Documento_zema* d = currentDocument;
+    if (!d) return;
+    for (elem* e = d->firstElement; e && e != stop; e = e->nextElement) {
+        if (e->colourDriver) applyParametricColour(e, 0);
+        if (e->mode < 0 || !isDrawable(e)) continue;
+        const std::int32_t elementClass = classOfKind(e->kind);
+        if (elementClass == ClassPoligono || elementClass == ClassCircunferencia)
+            drawElement(canvas, e, ColourBlack, e->style);
+        else if (elementClass == ClassAngulo)
+            drawElement(canvas, e, asColour(d->backgroundColour), e->style);
+    }
+}
+
+void drawNameLabels(Canvas& canvas, elem* stop) {
+    const Documento_zema* d = currentDocument;
+    if (!d) return;
+    for (elem* e = d->firstElement; e && e != stop; e = e->nextElement) {
+        if (e->colourDriver) applyParametricColour(e, 0);
+        if (e->label && isDrawable(e->label)) drawElement(canvas, e->label, drawingColour(e->label), e->style);
+    }
+}
+
+int updateHoverPick() {
+    // The pointer's position is the one the canvas last reported: the global cursor position is
+    // not known everywhere (Wayland tells it only while the pointer is over our windows).
+    const PixelPoint p = redrawPipeline ? redrawPipeline->pointer : PixelPoint{};
+    const Point world = mapScreenToWorld(p.x, p.y);
+    return pickElementsAt(pickClassMask, hitList, false, world.x, world.y);
+}
+
+void drawElement(Canvas& canvas, elem* e, Colour colour, int style) {
+    const bool printer = isPrinterCanvas(&canvas) != 0;
+    if (printer) colour = printerColour(colour);
+    const std::int32_t elementClass = classOfKind(e->kind);
+    if (elementClass < 0) return;
+    switch (static_cast<ElementClass>(elementClass)) {
+    case ClassPunto:
+        if (printer)
+            drawPrinterPoint(canvas, colour, style, e->x, e->y);
+        else
+            drawPoint(canvas, colour, style, e->x, e->y);
+        return;
+    case ClassRecta: drawLine(canvas, colour, style, secondPoint(e), firstPoint(e)); return;
+    case ClassSemirecta: drawRay(canvas, colour, style, secondPoint(e), firstPoint(e)); return;
+    case ClassSegmento: drawSegment(canvas, colour, style, secondPoint(e), firstPoint(e)); return;
+    case ClassPoligono: drawPolygon(canvas, *static_cast<PolygonElement*>(e), colour, e->mode, style); return;
+    case ClassCircunferencia: drawCircle(canvas, colour, style, e->mode, secondPoint(e), firstPoint(e)); return;
+    case ClassArco: drawArcElement(canvas, e, colour, style); return;
+    case ClassAngulo: drawAngleElement(canvas, e, colour, style); return;
+    case ClassLugarGeometrico:
+        if (e->kind == KindLugarGeometrico)
+            drawLocus(canvas, static_cast<CurveElement*>(e), colour, style);
+        else
+            drawFunctionGraph(canvas, static_cast<CurveElement*>(e), colour, style);
+        return;
+    case ClassTexto: drawTextElement(canvas, static_cast<TextElement*>(e), e->style); return;
+    case ClassNombre:
+        if (e->mode) drawNameLabel(canvas, static_cast<nombre*>(e), colour);
+        return;
+    case ClassNumero:
+        attachValueText(e);
+        drawNumberElement(canvas, e, colour);
+        return;
+    case ClassFuncion: drawFunctionElement(canvas, static_cast<funcion*>(e), colour); return;
+    case ClassEjes: drawAxes(canvas, static_cast<AxesElement*>(e), colour, style); return;
+    case ClassTabla: drawTableElement(canvas, static_cast<TableElement*>(e), colour); return;
+    case ClassEcuacion:
+        attachValueText(e);
+        drawEquationElement(canvas, static_cast<ecuacion*>(e), colour);
+        return;
+    case ClassCoordenadas:
+        attachValueText(e);
+        drawCoordinatesElement(canvas, static_cast<CoordinatesElement*>(e), colour);
+        return;
+    case ClassPropiedad: drawCheckElement(canvas, static_cast<comprop*>(e), colour); return;
+    case ClassConica: drawConic(canvas, static_cast<ConicElement*>(e), colour, style); return;
+    case ClassInterseccion: return;  // scratch of the intersection preview, never drawn
+    case ClassCuadricula: drawGrid(canvas, e, colour, style); return;
+    case ClassBoton: drawButtonElement(canvas, static_cast<boton*>(e), colour); return;
+    case ClassBitmap: drawBitmapElement(canvas, static_cast<BitmapElement*>(e), style); return;
+    case ClassVector: drawVector(canvas, colour, style, secondPoint(e), firstPoint(e)); return;
+    case ClassIteracion: {
+        IterationWalk walk;
+        walk.colour = colour;
+        walk.style = style;
+        traverseIteration(&canvas, static_cast<IterationElement*>(e), walk);
+        return;
+    }
+    }
+}
+
+// ---- Iterations ---------------------------------------------------------------------------------
+
+IterationCopyScope::IterationCopyScope(Documento_zema& document, elem* head, elem* tail)
+    : document_(document), savedHead_(document.firstElement), savedTail_(document.lastElement),
+      savedFlag_(drawingIterationCopy) {
+    document_.firstElement = head;
+    document_.lastElement = tail;
+    drawingIterationCopy = 1;
+}
+
+IterationCopyScope::~IterationCopyScope() {
+    document_.firstElement = savedHead_;
+    document_.lastElement = savedTail_;
+    drawingIterationCopy = savedFlag_;
+}
+
+int traverseIteration(Canvas* canvas, IterationElement* iteration, const IterationWalk& walk) {
+    Documento_zema* d = currentDocument;
+    if (!d || !iteration || !iteration->copyFirst) return 0;
+    // A copy that no longer has the live list's shape would be walked with stale contents.
+    if (!copyElementListContents(d->firstElement, iteration->copyFirst)) return 0;
+    const std::size_t n =
+        std::min(static_cast<std::size_t>(std::max(iteration->sourceCount, 0)), iteration->members.size());
+    std::vector<Point> positions(n);
+    std::vector<std::int32_t> defined(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (const elem* source = iteration->members[i]) {
+            positions[i] = firstPoint(source);
+            defined[i] = source->defined;
+        }
+    }
+    const IterationCopyScope scope(*d, iteration->copyFirst, iteration->copyLast);
+    return traverseIterationLevel(canvas, iteration, iteration->depth, walk, positions.data(), defined.data());
+}
+
+// ---- Drawn by later work ------------------------------------------------------------------------
+// Each of these is replaced by its own work; until then its class draws nothing.
+
+void drawLocus(Canvas&, CurveElement*, Colour, int) {}
+void drawFunctionGraph(Canvas&, CurveElement*, Colour, int) {}
+void drawConic(Canvas&, ConicElement*, Colour, int) {}
+void drawAxes(Canvas&, AxesElement*, Colour, int) {}
+void drawGrid(Canvas&, elem*, Colour, int) {}
+void drawTextElement(Canvas&, TextElement*, std::int32_t) {}
+void drawNameLabel(Canvas&, nombre*, Colour) {}
+void drawNumberElement(Canvas&, elem*, Colour) {}
+void drawFunctionElement(Canvas&, funcion*, Colour) {}
+void drawTableElement(Canvas&, TableElement*, Colour) {}
+void drawEquationElement(Canvas&, ecuacion*, Colour) {}
+void drawCoordinatesElement(Canvas&, CoordinatesElement*, Colour) {}
+void drawCheckElement(Canvas&, comprop*, Colour) {}
+void drawButtonElement(Canvas&, boton*, Colour) {}
+void drawBitmapElement(Canvas&, BitmapElement*, int) {}
+void placeAttachedValueText(elem*) {}
+void drawOperandLabels() {}
+void drawIterationRowLabels() {}
+void drawRubberBand() {}
+int traverseIterationLevel(Canvas*, IterationElement*, std::int32_t, const IterationWalk&, const Point*,
+                           const std::int32_t*) {
+    return 0;
+}
