@@ -10,11 +10,16 @@
 #include <QSize>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 
 #include "engine/tool_codes.h"
+#include "mainwin/dialog_port.h"
 
 class QAction;
+class QActionGroup;
+class QCloseEvent;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -29,6 +34,12 @@ class ClientArea;
 struct LayoutSizes;
 enum class ButtonPanel : std::int32_t;
 struct ViewScrollBars;
+struct Documento_zema;
+struct elem;
+class QTimer;
+struct StartupEnvironment;
+struct StartupResources;
+enum class StartupStatus : std::int32_t;
 
 // The window bounds and state kept while full screen is on.
 struct FullScreenRestoreBounds {
@@ -185,6 +196,92 @@ public:
     // Hints and captions from the text tables.
     void applyTextsToControls();
 
+    // --- Open documents: creation, switching and closing (document_list.cpp) --------------------
+    // An empty document named "Documento" and the next number; null at the limit of MaxDocuments
+    // (the caller shows message 1099).
+    Documento_zema* newDocument(int setCaption);
+    // View centred on the client area, default options, cleared state.
+    void initDocument(Documento_zema* doc);
+    // With onlyIfModified set and doc unmodified, doc only becomes current: nothing is shown.
+    void switchToDocument(Documento_zema* doc, int onlyIfModified);
+    // 1 closed, 0 when the user kept it (Cancel, or Yes and the save did not happen).
+    int closeDocument(Documento_zema* doc, int onlyIfModified, int closingProgram);
+    int closeCurrentDocument(int onlyIfModified);
+    void showDocumentUI(int shown);
+    void addDocumentMenuItem(const QString& name);
+    // The document's name: the caption of its Documento menu item.
+    QString documentTitle(const Documento_zema* doc) const;
+    void updateCaption();
+    void refillDocumentCombo();
+    void B_NuevoClick();
+    void M_cerrardocClick();
+    void M_cerrartodoClick();
+    void M_doc_antClick();
+    void M_doc_sigClick();
+    void documentMenuItemClick(QAction* item);
+    void CB_docChange(int index);
+    void CB_docDropDown();
+    void CB_docKeyPress(int key);
+    void M_listadocClick();
+    void M_documentoClick();
+    // true: the window may close (every document was closed, or none was shown).
+    bool FormCloseQuery();
+
+    // --- Open and save (file_commands.cpp) -------------------------------------------------------
+    // 0 nothing opened, else the read status: 1 a construction, 2 a macro file.
+    int openDocumentFile(const QString& path);
+    void AbrirClick();
+    void GuardarClick();
+    void GuardarComoClick();
+    // 1 chosen (buffer holds the path), 0 cancelled. With followFolder 1 the dialogs' folder
+    // becomes the chosen file's.
+    int askOpenFileName(QString& buffer, const QString& initialFolder, const QString& defaultExtension,
+                        std::span<const FileFilter> filter, int followFolder);
+    int askSaveFileName(QString& buffer, const QString& initialFolder, const QString& defaultExtension,
+                        std::span<const FileFilter> filter, int followFolder);
+    // The folder the file dialogs open in.
+    QString getCurrentFolder() const;
+    // The document named on the command line: trimmed, one pair of enclosing quotes removed and
+    // made absolute against the folder the program was started in.
+    void setCommandLine(const QString& commandLine);
+    // The command-line document, or a new empty one when there is none or it cannot be opened.
+    void openStartupDocument();
+
+    // --- Default options, view settings, menus (default_options.cpp) -----------------------------
+    // forWindow 1: the new-document defaults; 0: the current document's options (and the trace
+    // layer is cleared). Both reset every window-wide option.
+    void loadOriginalOptions(int forWindow);
+    void applyViewSettings();
+    void initMenus();
+    void M_op_origClick();
+    // Recomputes the current document, redraws it into the back buffer and repaints.
+    void recomputeAndRepaint(int refreshHover);
+
+    // --- Start-up and shut-down (startup.cpp) ---------------------------------------------------
+    // The start-up that follows the building of the form: buffers, timers, hosts, random seed,
+    // paths, cursors, tables, options and language, view settings, the first document and the
+    // window placement. Quit when the program must end (no language file); the window is left
+    // disabled for the splash to enable.
+    StartupStatus FormCreate(const StartupEnvironment& environment);
+    // Frees what start-up made, in order; runs once, and only after FormCreate (the destructor
+    // calls it too).
+    void FormClose();
+    // Full screen or the saved bounds, then the document combo box.
+    void applyWindowPlacement();
+    // The screen's size changed: new buffers, layout and plane, and the window no larger than the
+    // screen.
+    void onDisplayChange();
+    // A menu opens: the hover hint goes, the drawing is redrawn and pan and drag are cancelled.
+    void onInitMenuPopup();
+    // The seven timers' handlers. Blinking, the palettes and the movement buttons fill them in.
+    void blinkTick();
+    void colourPaletteTimerTimer();
+    void checkPaletteTimerTimer();
+    void shapePaletteTimerTimer();
+    void axesPaletteTimerTimer();
+    void vectorPaletteTimerTimer();
+    void releaseMovementButton();
+
     // --- State ----------------------------------------------------------------------------------
     ToolCode type = ToolSel;            // the current tool
     std::int32_t chosenColour = 0x0000FF;
@@ -200,6 +297,21 @@ public:
     PaintRect paintRect;
     QImage backBuffer;                  // Format_RGB32, screen size plus one pixel
     QPixmap paletteGlyph;
+    QString commandLinePath;            // absolute; empty when the command line names no document
+    QString currentFolder;              // where the file dialogs open; empty = the process's folder
+    // `addRecentFile` of the recent-files menu; called with every path opened or saved.
+    std::function<void(const QString&)> recentFileHook;
+    QActionGroup* documentMenuGroup = nullptr;  // the document items of M_documento, radio group 33
+    // The timers, created stopped by FormCreate: 180 ms repeating, five 200 ms and one 150 ms single
+    // shots.
+    QTimer* blinkTimer = nullptr;
+    QTimer* colourPaletteTimer = nullptr;
+    QTimer* checkPaletteTimer = nullptr;
+    QTimer* shapePaletteTimer = nullptr;
+    QTimer* axesPaletteTimer = nullptr;
+    QTimer* vectorPaletteTimer = nullptr;
+    QTimer* movementReleaseTimer = nullptr;
+    elem* activeMovementButton = nullptr;  // the movement button shown pressed until its release
 
     // --- Controls, named as in the form ---------------------------------------------------------
     ClientArea* clientArea = nullptr;   // the client area: everything below the menu bar
@@ -494,6 +606,7 @@ public:
     QAction* AcercadeZEMA1 = nullptr;
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
@@ -516,12 +629,24 @@ private:
     void takePaletteChoice(QToolButton* parent, QToolButton* choice);
 
     QSize assumedScreenSize_;
+    std::unique_ptr<StartupResources> startup_;  // what FormCreate made; null before and after the run
     std::unique_ptr<ViewScrollBars> scrollBars_;
     bool formBuilt_ = false;
 };
 
 // The one main window; null until it is created.
 extern TForm1* Form1;
+
+// Left, top, height, width and window state stored in the last viewer document classified.
+extern std::int32_t viewerWindowPlacement[5];
+
+// The name of an existing file without folder and extension, as stored on disk; empty when no
+// file is at path.
+QString fileTitleOf(const QString& path);
+
+// The path a command line names: trimmed, one pair of enclosing double quotes removed, and when
+// relative, taken from startFolder. Empty for an empty command line.
+QString commandLineDocumentPath(const QString& commandLine, const QString& startFolder);
 
 // Shift-state bits from Qt's modifiers and buttons.
 int shiftStateFrom(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);

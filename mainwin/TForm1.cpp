@@ -24,6 +24,8 @@
 #include "mainwin/canvas_area.h"
 #include "mainwin/glyphs.h"
 #include "mainwin/tool_buttons.h"
+#include "mainwin/startup.h"
+#include "render/redraw.h"
 #include "render/view.h"
 
 #include <span>
@@ -156,13 +158,13 @@ constexpr ButtonBinding ButtonBindings[] = {
     {BUTTON(B_edit_ang1),           nullptr,                       nullptr},
     {BUTTON(B_edit_ang2),           nullptr,                       nullptr},
     {BUTTON(B_edit_ang3),           nullptr,                       nullptr},
-    {BUTTON(B_doc_nuevo),           nullptr,                       nullptr},
-    {BUTTON(B_doc_abrir),           nullptr,                       nullptr},
-    {BUTTON(B_doc_guardar),         nullptr,                       nullptr},
+    {BUTTON(B_doc_nuevo),           &TForm1::B_NuevoClick,         nullptr},
+    {BUTTON(B_doc_abrir),           &TForm1::AbrirClick,           nullptr},
+    {BUTTON(B_doc_guardar),         &TForm1::GuardarClick,         nullptr},
     {BUTTON(B_doc_print),           nullptr,                       nullptr},
-    {BUTTON(B_doc_ant),             nullptr,                       nullptr},
-    {BUTTON(B_doc_sig),             nullptr,                       nullptr},
-    {BUTTON(B_doc_cerrar),          nullptr,                       nullptr},
+    {BUTTON(B_doc_ant),             &TForm1::M_doc_antClick,       nullptr},
+    {BUTTON(B_doc_sig),             &TForm1::M_doc_sigClick,       nullptr},
+    {BUTTON(B_doc_cerrar),          &TForm1::M_cerrardocClick,     nullptr},
     {BUTTON(B_lista),               &TForm1::B_listaClick,         nullptr},
     {BUTTON(B_copia_port),          nullptr,                       nullptr},
     {BUTTON(B_pancom),              &TForm1::PantallaComClick,     nullptr},
@@ -241,6 +243,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ZEMA"));
     buildForm();
+    initMenus();
     scrollBars_ = std::make_unique<FormScrollBars>(SB_h, SB_v);
     viewScrollBars = scrollBars_.get();
     createBackBuffers();
@@ -257,6 +260,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 }
 
 TForm1::~TForm1() {
+    FormClose();
     if (viewScrollBars == scrollBars_.get()) viewScrollBars = nullptr;
     if (Form1 == this) Form1 = nullptr;
 }
@@ -282,6 +286,7 @@ void TForm1::buildForm() {
     QFont comboFont(QStringLiteral("Arial"));
     comboFont.setBold(true);
     CB_doc->setFont(comboFont);
+    connect(CB_doc, &QComboBox::activated, this, &TForm1::CB_docChange);
     for (QFrame** bevel : {&Bevel2, &Bevel1}) {
         *bevel = new QFrame(Bevel_topmain);
         (*bevel)->setFrameStyle(QFrame::VLine | QFrame::Sunken);
@@ -397,6 +402,15 @@ void TForm1::createBackBuffers() {
     const QSize screen = screenSize();
     backBuffer = QImage(screen.width() + 1, screen.height() + 1, QImage::Format_RGB32);
     backBuffer.fill(Qt::black);
+    // Once start-up has made the redraw pipeline, its back buffer and trace layer are the ones drawn
+    // and shown.
+    if (redrawPipeline) {
+        redrawPipeline->createBuffers(screen.width(), screen.height());
+        if (currentDocument) {
+            clearCanvas(*redrawPipeline->backCanvas);
+            clearCanvas(*redrawPipeline->traceCanvas);
+        }
+    }
     // Smooth drawing is antialiased painting on the same buffer, so it is always available.
     openGlReady = 1;
 }
@@ -554,8 +568,9 @@ void TForm1::FormPaint(QPainter& painter) {
                  0, 0, clientWidth, clientHeight};
     // The buffer is screen-sized; a client that is larger (two monitors, a resolution change not yet
     // followed by new buffers) shows black beyond it.
-    const QRect source = QRect(0, 0, clientWidth, clientHeight) & backBuffer.rect();
-    painter.drawImage(QPoint(0, 0), backBuffer, source);
+    const QImage& picture = redrawPipeline ? redrawPipeline->backBuffer.image() : backBuffer;
+    const QRect source = QRect(0, 0, clientWidth, clientHeight) & picture.rect();
+    painter.drawImage(QPoint(0, 0), picture, source);
     const QRect area = canvas->rect();
     if (area.width() > source.width())
         painter.fillRect(source.width(), 0, area.width() - source.width(), area.height(), Qt::black);

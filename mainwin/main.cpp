@@ -1,13 +1,4 @@
-// The program: the application object and the main window, shown as the options place it.
-#include <QApplication>
+// The program: everything it does starts in `runProgram`, so that the program is this file alone.
+#include "mainwin/startup.h"
 
-#include "engine/program_options.h"
-#include "mainwin/PRINCIP.h"
-
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    TForm1 form;
-    if (programOptions.savedWindowState == 2) form.showMaximized();
-    else form.show();
-    return app.exec();
-}
+int main(int argc, char* argv[]) { return runProgram(argc, argv); }

@@ -78,14 +78,14 @@ constexpr ItemKind Sub = ItemKind::Submenu;
 
 constexpr MenuItemRow Archivo1Items[] = {
     // item                       caption                                kind  shortcut               tag handler
-    {ITEM(Nuevo1),                "&Nuevo",                              Cmd,  NoKey,                  0, {}},
-    {ITEM(Abrir1),                "&Abrir...",                           Cmd,  NoKey,                  0, {}},
+    {ITEM(Nuevo1),                "&Nuevo",                              Cmd,  NoKey,                  0, &TForm1::B_NuevoClick},
+    {ITEM(Abrir1),                "&Abrir...",                           Cmd,  NoKey,                  0, &TForm1::AbrirClick},
     {SUBMENU(M_abrir_recientes),  "Abrir recientes",                     Sub,  NoKey,                  0, {}},
     {ITEM(M_borrar_recientes),    "Borrar lista de archivos recientes",  Cmd,  NoKey,                  0, {}},
-    {ITEM(Guardar),               "&Guardar",                            Cmd,  NoKey,                  0, {}},
-    {ITEM(GuardarComo),           "Guardar Como...",                     Cmd,  NoKey,                  0, {}},
-    {ITEM(M_cerrardoc),           "Cerrar",                              Cmd,  NoKey,                  0, {}},
-    {ITEM(M_cerrartodo),          "Cerrar todo",                         Cmd,  NoKey,                  0, {}},
+    {ITEM(Guardar),               "&Guardar",                            Cmd,  NoKey,                  0, &TForm1::GuardarClick},
+    {ITEM(GuardarComo),           "Guardar Como...",                     Cmd,  NoKey,                  0, &TForm1::GuardarComoClick},
+    {ITEM(M_cerrardoc),           "Cerrar",                              Cmd,  NoKey,                  0, &TForm1::M_cerrardocClick},
+    {ITEM(M_cerrartodo),          "Cerrar todo",                         Cmd,  NoKey,                  0, &TForm1::M_cerrartodoClick},
     {NAMED_SEPARATOR(N2)},
     {ITEM(M_export_dib),          "Exportar dibujo...",                  Cmd,  NoKey,                  0, {}},
     {ITEM(M_copia_port),          "Copiar al portapapeles",              Cmd,  NoKey,                  0, {}},
@@ -230,19 +230,19 @@ constexpr MenuItemRow M_opcionesItems[] = {
     {ITEM(M_op_Let),   "Tipos de Letra...",            Cmd,  NoKey,   0, {}},
     {ITEM(M_idioma),   "Idioma...",                    Cmd,  NoKey,   0, {}},
     {NAMED_SEPARATOR(N24)},
-    {ITEM(M_op_orig),  "Cargar opciones originales",   Cmd,  NoKey,   0, {}},
+    {ITEM(M_op_orig),  "Cargar opciones originales",   Cmd,  NoKey,   0, &TForm1::M_op_origClick},
     {ITEM(M_op_save),  "Guardar opciones",             Cmd,  NoKey,   0, {}},
 };
 
 constexpr MenuItemRow M_documentoItems[] = {
     // item                   caption                 kind  shortcut                                 tag handler
-    {ITEM(M_doc_sig),         "&Siguiente",           Cmd,  Qt::CTRL | Qt::Key_Tab,                   0, {}},
-    {ITEM(M_doc_ant),         "&Anterior",            Cmd,  Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab,   0, {}},
+    {ITEM(M_doc_sig),         "&Siguiente",           Cmd,  Qt::CTRL | Qt::Key_Tab,                   0, &TForm1::M_doc_sigClick},
+    {ITEM(M_doc_ant),         "&Anterior",            Cmd,  Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab,   0, &TForm1::M_doc_antClick},
     {SEPARATOR},
-    {ITEM(M_doc_cerrar),      "Cerrar",               Cmd,  Qt::CTRL | Qt::Key_F4,                    0, {}},
-    {ITEM(M_doc_cerrartodo),  "Cerrar todo",          Cmd,  NoKey,                                    0, {}},
+    {ITEM(M_doc_cerrar),      "Cerrar",               Cmd,  Qt::CTRL | Qt::Key_F4,                    0, &TForm1::M_cerrardocClick},
+    {ITEM(M_doc_cerrartodo),  "Cerrar todo",          Cmd,  NoKey,                                    0, &TForm1::M_cerrartodoClick},
     {SEPARATOR},
-    {ITEM(M_listadoc),        "Lista documentos...",  Cmd,  QKeyCombination(Qt::Key_F11),             0, {}},
+    {ITEM(M_listadoc),        "Lista documentos...",  Cmd,  QKeyCombination(Qt::Key_F11),             0, &TForm1::M_listadocClick},
     {SEPARATOR},
 };
 
@@ -288,6 +288,7 @@ void TForm1::buildMenus() {
         this->*row.menu = menu;
     }
     connect(Ver1, &QMenu::aboutToShow, this, &TForm1::Ver1Click);
+    connect(M_documento, &QMenu::aboutToShow, this, &TForm1::M_documentoClick);
 
     for (const MenuContents& contents : MenuContentsTable) {
         QMenu* menu = this->*contents.menu;

@@ -1,0 +1,280 @@
+// Start-up and shut-down of the program. The form itself is built by TForm1's constructor (with
+// its menus and built-in texts, which the frame needs for its captions); FormCreate then does the
+// rest of the start-up in the documented order, and FormClose undoes it in the documented order.
+// The entry point runs FormCreate after the constructor rather than inside it, so that a bare form
+// can be built for tests without reading any options or language file.
+#include "mainwin/startup.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolTip>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+#include "dialogs/p_inicio.h"
+#include "document/file_format.h"
+#include "document/language_file.h"
+#include "document/qt/settings_paths.h"
+#include "document/startup_settings.h"
+#include "engine/documento.h"
+#include "engine/elem.h"
+#include "engine/expr/expr_random.h"
+#include "engine/program_options.h"
+#include "mainwin/PRINCIP.h"
+#include "mainwin/cursors.h"
+#include "mainwin/dialog_port.h"
+#include "mainwin/engine_hooks_impl.h"
+#include "render/picking.h"
+#include "render/redraw.h"
+#include "render/view.h"
+
+namespace {
+
+// The seven timers: one row each, all created stopped.
+struct TimerRow {
+    QTimer* TForm1::*member;
+    const char* name;
+    int intervalMs;
+    bool singleShot;
+    void (TForm1::*tick)();
+};
+
+constexpr TimerRow TimerTable[] = {
+    // timer                          name                    ms   single  handler
+    {&TForm1::blinkTimer,             "blinkTimer",           180, false,  &TForm1::blinkTick},
+    {&TForm1::colourPaletteTimer,     "colourPaletteTimer",   200, true,   &TForm1::colourPaletteTimerTimer},
+    {&TForm1::checkPaletteTimer,      "checkPaletteTimer",    200, true,   &TForm1::checkPaletteTimerTimer},
+    {&TForm1::shapePaletteTimer,      "shapePaletteTimer",    200, true,   &TForm1::shapePaletteTimerTimer},
+    {&TForm1::axesPaletteTimer,       "axesPaletteTimer",     200, true,   &TForm1::axesPaletteTimerTimer},
+    {&TForm1::vectorPaletteTimer,     "vectorPaletteTimer",   200, true,   &TForm1::vectorPaletteTimerTimer},
+    {&TForm1::movementReleaseTimer,   "movementReleaseTimer", 150, true,   &TForm1::releaseMovementButton},
+};
+
+std::string withSeparator(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder.push_back('/');
+    return folder;
+}
+
+void setPaths(const StartupEnvironment& env) {
+    if (env.programFolder.empty()) findProgramFolder();
+    else programOptions.programFolder = withSeparator(env.programFolder);
+    if (env.optionsFilePath.empty()) buildOptionsFilePath();
+    else programOptions.optionsFilePath = env.optionsFilePath;
+    if (env.languagesFolder.empty()) findLanguagesFolder();
+    else languagesFolderPath = withSeparator(env.languagesFolder);
+}
+
+std::uint64_t clockSeed() {
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+// The hint pause as the style's wake-up delay; everything else is the platform's style.
+class HintTimingStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ToolTip_WakeUpDelay) return HintPauseMs;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+}  // namespace
+
+StartupResources::StartupResources() = default;
+StartupResources::~StartupResources() = default;
+
+// ------------------------------------------------------------------------------------------------
+// Start-up
+
+StartupStatus TForm1::FormCreate(const StartupEnvironment& environment) {
+    if (startup_) return StartupStatus::Running;
+    // Help is a set of pages opened in the browser: there is no help library to load.
+    statusPanels[2]->clear();  // no prompt yet
+
+    // Resources that live as long as the window.
+    startup_ = std::make_unique<StartupResources>();
+    startup_->pipeline = std::make_unique<RedrawPipeline>();
+    redrawPipeline = startup_->pipeline.get();
+    createBackBuffers();
+    // The five fonts and the hint and pasted pictures are plain values of the options and of the
+    // pick and creation state: nothing to allocate.
+    for (const TimerRow& row : TimerTable) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(QString::fromLatin1(row.name));
+        timer->setInterval(row.intervalMs);
+        timer->setSingleShot(row.singleShot);
+        connect(timer, &QTimer::timeout, this, row.tick);
+        this->*row.member = timer;
+    }
+    startup_->hosts = std::make_unique<MainWindowHosts>(*this);
+    // The two window messages handled here: a menu opening and a change of the screen.
+    for (QMenu* menu : findChildren<QMenu*>()) connect(menu, &QMenu::aboutToShow, this, &TForm1::onInitMenuPopup);
+    if (QScreen* s = screen()) connect(s, &QScreen::geometryChanged, this, &TForm1::onDisplayChange);
+    seedRandomGenerator(clockSeed());
+    activeMovementButton = nullptr;
+    programOptions.viewerMode = 0;
+    Panel3->hide();
+    setPaths(environment);
+    initPickState();
+
+    loadProgramCursors();
+    // Menus, shortcuts and the built-in texts were set up with the form.
+    initConstructionTables();
+
+    // Options and language. Ending is reported, never done here: the caller leaves the program.
+    bool quitRequested = false;
+    LanguageChoiceHooks choice;
+    choice.pickLanguage = environment.pickLanguage ? environment.pickLanguage
+                                                   : [](const std::vector<std::string>& names) { return names.front(); };
+    choice.showInformation = [this](std::int32_t id) { showProgramMessage(this, id, MessageIcon::Information); };
+    choice.terminate = [&quitRequested] { quitRequested = true; };
+    StartupSettingsHooks hooks;
+    hooks.chooseLanguage = [&choice] { return chooseLanguage(choice); };
+    hooks.loadLanguage = [this](const std::string& name) {
+        const int loaded = loadLanguageFile(name);
+        if (loaded) applyTextsToControls();
+        return loaded;
+    };
+    hooks.showInformation = [this](std::int32_t id) { showProgramMessage(this, id, MessageIcon::Information); };
+    hooks.showWarning = [this](std::int32_t id) { showProgramMessage(this, id, MessageIcon::Warning); };
+    hooks.terminate = [&quitRequested] { quitRequested = true; };
+    hooks.optionsReplaced = [] { setPlaneBounds(); };
+    if (loadSettingsAtStartup(hooks) == StartupSettingsResult::Quit || quitRequested) return StartupStatus::Quit;
+
+    applyViewSettings();
+    openStartupDocument();
+    applyWindowPlacement();
+    // Created disabled: the splash's first tick enables the window. Done last, so that a message
+    // of the start-up (a command-line file that cannot be opened) is never owned by a disabled
+    // window, which would disable the box too; the user cannot reach the window before it shows.
+    setEnabled(false);
+    return StartupStatus::Running;
+}
+
+void TForm1::applyWindowPlacement() {
+    const ProgramOptions& o = programOptions;
+    // Full screen has no border; the state itself was applied with the view settings.
+    if (!o.fullScreen && o.savedWindowState == 0) setGeometry(o.savedLeft, o.savedTop, o.savedWidth, o.savedHeight);
+    refillDocumentCombo();
+}
+
+void TForm1::onDisplayChange() {
+    createBackBuffers();
+    layoutToolButtons();
+    FormResize();
+    growPlaneToView();
+    const QSize screen = screenSize();
+    if (width() > screen.width() || height() > screen.height())
+        resize(std::min(width(), screen.width()), std::min(height(), screen.height()));
+    refillDocumentCombo();  // which also selects the current document
+}
+
+void TForm1::onInitMenuPopup() {
+    hoverActiveFlag() = 0;
+    severalCandidates = 0;
+    if (redrawPipeline) {
+        redrawConstruction(redrawPipeline->backCanvas.get(), nullptr);
+        redrawPipeline->panning = 0;
+        redrawPipeline->dragging = 0;
+    }
+    FormPaint();
+}
+
+// ------------------------------------------------------------------------------------------------
+// Shut-down
+
+void TForm1::FormClose() {
+    if (!startup_) return;
+    freeAllDocumentsMacros();
+    // The documents left after the close questions are empty or were saved or declined; freed
+    // here, while the hooks that their elements notify still exist.
+    currentDocument = nullptr;
+    documentList.clear();
+    if (constructionRequest) *constructionRequest = ConstructionRequest{};
+    startup_->hosts.reset();
+
+    if (redrawPipeline == startup_->pipeline.get()) redrawPipeline = nullptr;
+    startup_->pipeline.reset();
+    for (const TimerRow& row : TimerTable) {
+        QTimer*& timer = this->*row.member;
+        delete timer;
+        timer = nullptr;
+    }
+    releaseProgramCursors();
+    startup_.reset();
+}
+
+// ------------------------------------------------------------------------------------------------
+// Timer handlers. Each stops a single-shot timer by itself; what a tick does arrives with blinking,
+// the palettes and the button elements.
+
+void TForm1::blinkTick() {}
+void TForm1::colourPaletteTimerTimer() {}
+void TForm1::checkPaletteTimerTimer() {}
+void TForm1::shapePaletteTimerTimer() {}
+void TForm1::axesPaletteTimerTimer() {}
+void TForm1::vectorPaletteTimerTimer() {}
+void TForm1::releaseMovementButton() {}
+
+// ------------------------------------------------------------------------------------------------
+// The application and the entry
+
+ZemaApplication::ZemaApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool ZemaApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        HandleExceptions();
+        return false;
+    }
+}
+
+void HandleExceptions() {}
+
+QStyle* makeHintTimingStyle() { return new HintTimingStyle; }
+
+void applyHintSettings(TForm1& form) {
+    QPalette hints = QToolTip::palette();
+    hints.setColor(QPalette::ToolTipBase, Qt::white);
+    hints.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(hints);
+    for (QWidget* w : form.findChildren<QWidget*>()) w->setToolTipDuration(HintHidePauseMs);
+    form.setToolTipDuration(HintHidePauseMs);
+}
+
+QString commandLineFrom(const QStringList& arguments) { return arguments.mid(1).join(QLatin1Char(' ')); }
+
+int runProgram(int& argc, char** argv) {
+    ZemaApplication app(argc, argv);
+    // Before any widget exists, so that nothing is polished twice.
+    QApplication::setStyle(makeHintTimingStyle());
+    const QString commandLine = commandLineFrom(QCoreApplication::arguments());
+    try {
+        TV_inicio splash;
+        QCoreApplication::processEvents();  // the splash shows while the window is made
+        TForm1 form;
+        form.setCommandLine(commandLine);
+        if (form.FormCreate(StartupEnvironment{}) == StartupStatus::Quit) return 0;
+        splash.setMainWindow(&form);
+        splash.Timer1->start();
+        applyHintSettings(form);
+        form.show();
+        form.Panel_bv->show();
+        form.Panel_bh->show();
+        form.layoutPanels();
+        return QApplication::exec();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("ZEMA"), QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        QMessageBox::critical(nullptr, QStringLiteral("ZEMA"), QStringLiteral("?"));
+    }
+    return 1;
+}

@@ -1,0 +1,166 @@
+// The window with its document commands: message boxes and file dialogs answered from a script,
+// no open document before or after a test, the built-in texts, and a temporary folder for files.
+#pragma once
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/file_format.h"
+#include "document/language_file.h"
+#include "document/undo_redo.h"
+#include "engine/documento.h"
+#include "engine/element_list.h"
+#include "engine/text_tables.h"
+#include "form_fixture.h"
+#include "mainwin/dialog_port.h"
+
+// Answers in the order the program asks; a question nobody scripted fails the test and cancels.
+class ScriptedDialogs final : public DialogPort {
+public:
+    struct Shown {
+        QString caption;
+        QString text;
+        MessageIcon icon;
+    };
+
+    std::deque<YesNoCancel> answers;
+    std::deque<QString> openPaths;  // an empty path cancels the dialog
+    std::deque<QString> savePaths;
+
+    std::vector<Shown> questions;
+    std::vector<Shown> messages;
+    std::vector<FileDialogRequest> openRequests;
+    std::vector<FileDialogRequest> saveRequests;
+
+    YesNoCancel askYesNoCancel(QWidget*, const QString& caption, const QString& text, MessageIcon icon) override {
+        questions.push_back({caption, text, icon});
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << caption.toStdString();
+            return YesNoCancel::Cancel;
+        }
+        const YesNoCancel a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    QString chooseOpenPath(QWidget*, const FileDialogRequest& request) override {
+        openRequests.push_back(request);
+        return next(openPaths, "open");
+    }
+    QString chooseSavePath(QWidget*, const FileDialogRequest& request) override {
+        saveRequests.push_back(request);
+        return next(savePaths, "save");
+    }
+    void showMessage(QWidget*, const QString& caption, const QString& text, MessageIcon icon) override {
+        messages.push_back({caption, text, icon});
+    }
+
+    // The text of message id as the program shows it.
+    static QString text(std::int32_t id) { return QString::fromStdString(messageText(id)); }
+    bool showed(std::int32_t id, MessageIcon icon) const {
+        for (const Shown& m : messages)
+            if (m.text == text(id) && m.icon == icon && m.caption == QLatin1String("ZEMA")) return true;
+        return false;
+    }
+
+private:
+    static QString next(std::deque<QString>& queue, const char* what) {
+        if (queue.empty()) {
+            ADD_FAILURE() << "unexpected " << what << " dialog";
+            return {};
+        }
+        QString p = queue.front();
+        queue.pop_front();
+        return p;
+    }
+};
+
+class DocumentsTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        resetDocuments();
+        loadBuiltInTexts();
+        programTitleText.clear();  // a language loaded by an earlier test sets it
+        previousPort_ = setDialogPort(&dialogs);
+        // Tests close the window; with no event loop running that must not end the application.
+        quitOnLastWindowClosed_ = QGuiApplication::quitOnLastWindowClosed();
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        ASSERT_TRUE(folder.isValid());
+    }
+    void TearDown() override {
+        FormTest::TearDown();
+        resetDocuments();
+        programTitleText.clear();
+        setDialogPort(previousPort_);
+        QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed_);
+    }
+
+    // The window as the program starts it: one new document, "Documento 1".
+    TForm1& startForm() {
+        TForm1& f = makeForm();
+        f.openStartupDocument();
+        return f;
+    }
+
+    QString pathIn(const QString& name) const { return QDir(folder.path()).filePath(name); }
+
+    // A construction of `points` free points written by the file writer (placement given: a
+    // viewer document).
+    static void writeConstruction(const QString& path, int points, const WindowPlacement* placement = nullptr) {
+        Documento_zema doc;
+        doc.pixelsPerUnit = 40;
+        doc.lengthUnit = 1;
+        for (int i = 0; i < points; ++i) appendPoint(doc, 10.0 * i, -5.0 * i);
+        const std::vector<std::uint8_t> bytes = encodeDocumentFile(doc, placement);
+        ASSERT_FALSE(bytes.empty());
+        writeBytes(path, bytes);
+    }
+    static void appendPoint(Documento_zema& doc, double x, double y) {
+        elem* e = allocateElem();
+        e->kind = KindPuntoLibre;
+        e->defined = 1;
+        e->visible = 1;
+        e->colour = 0x0000FF;
+        e->style = 1;
+        e->x = x;
+        e->y = y;
+        if (!doc.firstElement) doc.firstElement = e;
+        else doc.lastElement->nextElement = e;
+        doc.lastElement = e;
+    }
+    static void writeBytes(const QString& path, const std::vector<std::uint8_t>& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+    static QByteArray readBytes(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // A change as the user makes one: a checkpoint, then a new point.
+    static void modifyCurrent() {
+        recordUndoStep();
+        appendPoint(*currentDocument, 1.0, 2.0);
+    }
+
+    ScriptedDialogs dialogs;
+    QTemporaryDir folder;
+
+private:
+    static void resetDocuments() {
+        currentDocument = nullptr;
+        documentList.clear();
+        documentCounter = 0;
+    }
+    DialogPort* previousPort_ = nullptr;
+    bool quitOnLastWindowClosed_ = true;
+};

@@ -1,0 +1,515 @@
+// Start-up and shut-down of the real main window: options and language files in a temporary
+// program folder, the first start, the missing-language exit, the close questions, the timers,
+// hosts and cursors the start-up makes and the splash that enables the window.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <memory>
+#include <set>
+
+#include "dialogs/p_inicio.h"
+#include "document/language_file.h"
+#include "document/options_file.h"
+#include "document/undo_redo.h"
+#include "document_fixture.h"
+#include "engine/create_element.h"
+#include "engine/engine_hooks.h"
+#include "mainwin/cursors.h"
+#include "mainwin/engine_hooks_impl.h"
+#include "mainwin/startup.h"
+#include "render/picking.h"
+#include "render/redraw.h"
+
+namespace {
+
+class StartupTest : public DocumentsTest {
+protected:
+    void SetUp() override {
+        DocumentsTest::SetUp();
+        savedTitle_ = programTitleText;
+        savedAbout_ = aboutBoxTexts;
+        programFolder = pathIn(QStringLiteral("program"));
+        languages = QDir(programFolder).filePath(QStringLiteral("languages"));
+        ASSERT_TRUE(QDir().mkpath(languages));
+        env.programFolder = programFolder.toStdString();
+        env.optionsFilePath = QDir(programFolder).filePath(QStringLiteral("zema.ini")).toStdString();
+        env.languagesFolder = languages.toStdString();
+    }
+    void TearDown() override {
+        DocumentsTest::TearDown();
+        creationContext.pointList.clear();
+        creationContext.calcOperands.clear();
+        creationContext.calcFunctions.clear();
+        creationContext.iterationRows.clear();
+        languagesFolderPath.clear();
+        loadBuiltInTexts();
+        // A loaded language also sets the texts that follow it.
+        programTitleText = savedTitle_;
+        aboutBoxTexts = savedAbout_;
+    }
+
+    void writeLanguage(const QString& name, const QByteArray& contents) {
+        QFile f(QDir(languages).filePath(name + QStringLiteral(".lng")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+    }
+    // An options file as "Guardar opciones" leaves it, then the options back to their defaults so
+    // that only the file can bring the values back.
+    void writeOptions(const std::string& language, std::int32_t pickTolerance, std::int32_t windowState) {
+        programOptions.optionsFilePath = env.optionsFilePath;
+        programOptions.languageName = language;
+        programOptions.pickTolerance = pickTolerance;
+        programOptions.savedWindowState = windowState;
+        programOptions.savedLeft = 50;
+        programOptions.savedTop = 60;
+        programOptions.savedWidth = 640;
+        programOptions.savedHeight = 500;
+        ASSERT_EQ(writeOptionsFile(1), 1);
+        programOptions = ProgramOptions{};
+    }
+
+    // The window as the entry makes it: built, given its command line, started.
+    StartupStatus startProgram(const QString& commandLine = {}) {
+        form = std::make_unique<TForm1>();
+        form->setScreenSize(QSize(1280, 1024));
+        form->setCommandLine(commandLine);
+        return form->FormCreate(env);
+    }
+    void showForm() {
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    static QString currentTitle() {
+        return currentDocument && Form1 ? Form1->documentTitle(currentDocument) : QString();
+    }
+
+    QString programFolder;
+    QString languages;
+    StartupEnvironment env;
+
+private:
+    std::string savedTitle_;
+    AboutBoxTexts savedAbout_;
+};
+
+// ---- Start-up -------------------------------------------------------------------------------------
+
+TEST_F(StartupTest, ReadsTheOptionsFileAndItsLanguageThenOpensOneNewDocument) {
+    writeLanguage(QStringLiteral("prueba"), "; test language\r\n1012=Hoja\r\n");
+    writeOptions("prueba", 13, 0);
+
+    ASSERT_EQ(startProgram(), StartupStatus::Running);
+
+    EXPECT_EQ(programOptions.languageName, "prueba");
+    EXPECT_EQ(programOptions.pickTolerance, 13);
+    ASSERT_EQ(documentList.size(), 1u);
+    EXPECT_EQ(currentTitle(), QStringLiteral("Hoja 1"));  // the language's word for a document
+    EXPECT_EQ(form->CB_doc->count(), 1);
+    EXPECT_EQ(form->CB_doc->itemText(0), QStringLiteral("Hoja 1"));
+    EXPECT_EQ(form->geometry(), QRect(50, 60, 640, 500));  // the saved normal bounds
+    EXPECT_FALSE(form->isEnabled());                        // until the splash's first tick
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.questions.empty());
+}
+
+TEST_F(StartupTest, FirstStartOffersTheLanguagesChoosesOneAndWritesTheOptionsFile) {
+    writeLanguage(QStringLiteral("en"), "1012=Sheet\n");
+    writeLanguage(QStringLiteral("es"), "1012=Documento\n");
+    std::vector<std::string> offered;
+    env.pickLanguage = [&offered](const std::vector<std::string>& names) {
+        offered = names;
+        return std::string("en");
+    };
+
+    ASSERT_EQ(startProgram(), StartupStatus::Running);
+
+    EXPECT_EQ(offered, (std::vector<std::string>{"en", "es"}));
+    EXPECT_EQ(currentTitle(), QStringLiteral("Sheet 1"));
+    ASSERT_EQ(isOptionsFileValid(env.optionsFilePath), 1);
+    programOptions.languageName.clear();
+    ASSERT_EQ(readOptionsFile(), 1);
+    EXPECT_EQ(programOptions.languageName, "en");
+}
+
+TEST_F(StartupTest, WithoutALanguageWindowTheFirstStartTakesTheFirstLanguageOnOffer) {
+    writeLanguage(QStringLiteral("zz"), "1012=Last\n");
+    writeLanguage(QStringLiteral("aa"), "1012=First\n");
+
+    ASSERT_EQ(startProgram(), StartupStatus::Running);
+
+    EXPECT_EQ(programOptions.languageName, "aa");
+    EXPECT_EQ(currentTitle(), QStringLiteral("First 1"));
+}
+
+TEST_F(StartupTest, AStoredLanguageWhoseFileIsGoneIsChosenAgain) {
+    writeLanguage(QStringLiteral("es"), "1012=Documento\n");
+    writeOptions("gone", 8, 2);
+    int asked = 0;
+    env.pickLanguage = [&asked](const std::vector<std::string>& names) {
+        ++asked;
+        return names.front();
+    };
+
+    ASSERT_EQ(startProgram(), StartupStatus::Running);
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(programOptions.languageName, "es");
+    EXPECT_EQ(currentTitle(), QStringLiteral("Documento 1"));
+}
+
+TEST_F(StartupTest, NoLanguageFileShowsTheMessageAndReportsQuitWithoutADocument) {
+    ASSERT_EQ(startProgram(), StartupStatus::Quit);
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("No se encuentran ficheros de lenguaje"));
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("ZEMA"));
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Information);
+    EXPECT_TRUE(documentList.empty());
+    EXPECT_FALSE(form->isVisible());
+
+    // Leaving the program from there frees what the start-up had made.
+    form.reset();
+    EXPECT_EQ(engineHooks, nullptr);
+    EXPECT_EQ(undoHost, nullptr);
+    EXPECT_EQ(redrawPipeline, nullptr);
+}
+
+TEST_F(StartupTest, AQuotedCommandLineOfSeveralArgumentsOpensThatDocument) {
+    writeLanguage(QStringLiteral("es"), "1012=Documento\n");
+    const QString path = pathIn(QStringLiteral("con blancos.zem"));
+    writeConstruction(path, 3);
+    // The shell split the quoted path at the blank; the program joins the arguments again.
+    const QStringList arguments{QStringLiteral("zema"), QLatin1Char('"') + pathIn(QStringLiteral("con")),
+                                QStringLiteral("blancos.zem\""), QStringLiteral("  ")};
+
+    ASSERT_EQ(startProgram(commandLineFrom(arguments)), StartupStatus::Running);
+
+    ASSERT_EQ(documentList.size(), 1u);
+    EXPECT_EQ(elementListLength(currentDocument->firstElement), 3);
+    EXPECT_EQ(QString::fromStdString(currentDocument->filePath), path);
+}
+
+TEST_F(StartupTest, ACommandLineNamingAMissingFileReportsItAndLeavesOneNewDocument) {
+    writeLanguage(QStringLiteral("es"), "1012=Documento\n");
+
+    ASSERT_EQ(startProgram(pathIn(QStringLiteral("missing.zem"))), StartupStatus::Running);
+
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    ASSERT_EQ(documentList.size(), 1u);
+    EXPECT_EQ(currentDocument->firstElement, nullptr);
+    EXPECT_EQ(currentTitle(), QStringLiteral("Documento 1"));
+}
+
+TEST_F(StartupTest, MakesTheSevenTimersStoppedWithTheirIntervals) {
+    writeLanguage(QStringLiteral("es"), "1012=Documento\n");
+    ASSERT_EQ(startProgram(), StartupStatus::Running);
+
+    struct Expected {
+        QTimer* timer;
+        int interval;
+        bool singleShot;
+    };
+    const Expected expected[] = {
+        {form->blinkTimer, 180, false},         {form->colourPaletteTimer, 200, true},
+        {form->checkPaletteTimer, 200, true},   {form->shapePaletteTimer, 200, true},
+        {form->axesPaletteTimer, 200, true},    {form->vectorPaletteTimer, 200, true},
+        {form->movementReleaseTimer, 150, true},
+    };
+    for (const Expected& e : expected) {
+        ASSERT_NE(e.timer, nullptr);
+        EXPECT_EQ(e.timer->interval(), e.interval) << e.timer->objectName().toStdString();
+        EXPECT_EQ(e.timer->isSingleShot(), e.singleShot) << e.timer->objectName().toStdString();
+        EXPECT_FALSE(e.timer->isActive()) << e.timer->objectName().toStdString();
+    }
+}
+
+TEST_F(StartupTest, InstallsTheHostsTheBuffersTheTablesAndTheCursors) {
+    writeLanguage(QStringLiteral("es"), "1012=Documento\n");
+    ASSERT_EQ(startProgram(), StartupStatus::Running);
+
+    ASSERT_NE(mainWindowEngineHooks(), nullptr);
+    EXPECT_EQ(engineHooks, mainWindowEngineHooks());
+    EXPECT_NE(undoHost, nullptr);
+    EXPECT_NE(creationContext.host, nullptr);
+    ASSERT_NE(redrawPipeline, nullptr);
+    EXPECT_EQ(redrawPipeline->backBuffer.width(), 1281);
+    EXPECT_EQ(redrawPipeline->backBuffer.height(), 1025);
+    EXPECT_EQ(redrawPipeline->traceLayer.width(), 1281);
+    EXPECT_EQ(redrawPipeline->traceLayer.height(), 1025);
+    ASSERT_NE(constructionRequest, nullptr);
+    EXPECT_EQ(KindClassTable[KindCircunferenciaCentroPunto], ClassCircunferencia);
+    EXPECT_FALSE(programCursor(CursorCon).pixmap().isNull());
+    EXPECT_EQ(programCursor(CursorCon).hotSpot(), QPoint(15, 15));
+    EXPECT_EQ(form->Panel3->isHidden(), true);
+    EXPECT_TRUE(form->statusPanels[2]->text().isEmpty());
+}
+
+TEST_F(StartupTest, TheUndoHostKeepsTheUndoAndRedoControlsInStep) {
+    writeLanguage(QStringLiteral("es"), "1012=Documento\n");
+    ASSERT_EQ(startProgram(), StartupStatus::Running);
+    ASSERT_NE(form->B_undo, nullptr);
+    form->setEnabled(true);  // as the splash's first tick does
+
+    modifyCurrent();
+    EXPECT_TRUE(form->B_undo->isEnabled());
+    EXPECT_TRUE(form->M_undo->isEnabled());
+    EXPECT_FALSE(form->B_redo->isEnabled());
+    ASSERT_EQ(undoOneStep(), 1);
+    EXPECT_EQ(currentDocument->firstElement, nullptr);
+    EXPECT_FALSE(form->B_undo->isEnabled());
+    EXPECT_TRUE(form->B_redo->isEnabled());
+    EXPECT_TRUE(form->M_redo->isEnabled());
+}
+
+TEST_F(StartupTest, HintsWaitFourHundredMillisecondsAndStayTenSecondsOnWhite) {
+    writeLanguage(QStringLiteral("es"), "1012=Documento\n");
+    ASSERT_EQ(startProgram(), StartupStatus::Running);
+    const QPalette before = QToolTip::palette();
+
+    applyHintSettings(*form);
+
+    EXPECT_EQ(form->B_Punto->toolTipDuration(), HintHidePauseMs);
+    EXPECT_EQ(form->B_doc_nuevo->toolTipDuration(), HintHidePauseMs);
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(Qt::white));
+    const std::unique_ptr<QStyle> style(makeHintTimingStyle());
+    EXPECT_EQ(style->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 400);
+    QToolTip::setPalette(before);
+}
+
+TEST_F(StartupTest, ADisplayChangeToASmallerScreenRebuildsTheBuffersAndShrinksTheWindow) {
+    writeLanguage(QStringLiteral("es"), "1012=Documento\n");
+    ASSERT_EQ(startProgram(), StartupStatus::Running);
+    form->setWindowState(Qt::WindowNoState);
+    form->resize(1200, 1000);
+    showForm();
+
+    form->setScreenSize(QSize(800, 600));
+    form->onDisplayChange();
+
+    EXPECT_EQ(redrawPipeline->backBuffer.width(), 801);
+    EXPECT_EQ(redrawPipeline->backBuffer.height(), 601);
+    EXPECT_EQ(redrawPipeline->traceLayer.width(), 801);
+    EXPECT_LE(form->width(), 800);
+    EXPECT_LE(form->height(), 600);
+    EXPECT_EQ(form->CB_doc->currentIndex(), 0);
+}
+
+TEST_F(StartupTest, AMenuOpeningTakesTheHoverHintAwayAndCancelsPanAndDrag) {
+    writeLanguage(QStringLiteral("es"), "1012=Documento\n");
+    ASSERT_EQ(startProgram(), StartupStatus::Running);
+    hoverActiveFlag() = 1;
+    severalCandidates = 1;
+    redrawPipeline->panning = 1;
+    redrawPipeline->dragging = 1;
+
+    emit form->Edicin1->aboutToShow();
+
+    EXPECT_EQ(hoverActiveFlag(), 0);
+    EXPECT_EQ(severalCandidates, 0);
+    EXPECT_EQ(redrawPipeline->panning, 0);
+    EXPECT_EQ(redrawPipeline->dragging, 0);
+}
+
+// ---- Shut-down ------------------------------------------------------------------------------------
+
+TEST_F(StartupTest, ClosingWithAModifiedDocumentAsksAndCancelKeepsTheProgramRunning) {
+    writeLanguage(QStringLiteral("es"), "1012=Documento\n");
+    ASSERT_EQ(startProgram(), StartupStatus::Running);
+    showForm();
+    modifyCurrent();
+    dialogs.answers = {YesNoCancel::Cancel};
+
+    EXPECT_FALSE(form->close());
+
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].text, ScriptedDialogs::text(1001));
+    EXPECT_EQ(dialogs.questions[0].icon, MessageIcon::Warning);
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(documentList.size(), 1u);
+    EXPECT_EQ(elementListLength(currentDocument->firstElement), 1);
+    EXPECT_NE(redrawPipeline, nullptr);  // nothing was freed
+    EXPECT_NE(form->blinkTimer, nullptr);
+}
+
+TEST_F(StartupTest, AnsweringYesSavesTheDocumentBeforeTheWindowCloses) {
+    writeLanguage(QStringLiteral("es"), "1012=Documento\n");
+    ASSERT_EQ(startProgram(), StartupStatus::Running);
+    showForm();
+    modifyCurrent();
+    const QString path = pathIn(QStringLiteral("saved at close.zem"));
+    dialogs.answers = {YesNoCancel::Yes};
+    dialogs.savePaths = {path};
+
+    EXPECT_TRUE(form->close());
+
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_TRUE(QFile::exists(path));
+    // What was saved reads back as the one point of the document.
+    ASSERT_NE(form->openDocumentFile(path), 0);
+    EXPECT_EQ(elementListLength(currentDocument->firstElement), 1);
+}
+
+TEST_F(StartupTest, CancellingTheSecondOfThreeModifiedDocumentsLeavesTheFirstClosed) {
+    writeLanguage(QStringLiteral("es"), "1012=Documento\n");
+    ASSERT_EQ(startProgram(), StartupStatus::Running);
+    showForm();
+    modifyCurrent();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(form->newDocument(1), nullptr);
+        modifyCurrent();
+    }
+    ASSERT_EQ(documentList.size(), 3u);
+    dialogs.answers = {YesNoCancel::No, YesNoCancel::Cancel};
+
+    EXPECT_FALSE(form->close());
+
+    EXPECT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_EQ(documentList.size(), 2u);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(StartupTest, AfterTheCloseShutDownFreesEverythingOnceAndLeavesNoHostBehind) {
+    writeLanguage(QStringLiteral("es"), "1012=Documento\n");
+    ASSERT_EQ(startProgram(), StartupStatus::Running);
+    showForm();
+    modifyCurrent();
+    dialogs.answers = {YesNoCancel::No};
+    ASSERT_TRUE(form->close());
+
+    form->FormClose();
+
+    EXPECT_EQ(form->blinkTimer, nullptr);
+    EXPECT_EQ(form->movementReleaseTimer, nullptr);
+    EXPECT_TRUE(form->findChildren<QTimer*>(QStringLiteral("blinkTimer")).isEmpty());
+    EXPECT_EQ(redrawPipeline, nullptr);
+    EXPECT_EQ(engineHooks, nullptr);
+    EXPECT_EQ(undoHost, nullptr);
+    EXPECT_EQ(creationContext.host, nullptr);
+    EXPECT_TRUE(documentList.empty());
+    EXPECT_EQ(currentDocument, nullptr);
+    EXPECT_TRUE(programCursor(CursorCon).pixmap().isNull());  // the table is empty again
+    form->FormClose();  // a second run finds nothing to free
+    form.reset();       // nor does the destructor's
+    EXPECT_EQ(engineHooks, nullptr);
+}
+
+// ---- The engine hooks -----------------------------------------------------------------------------
+
+TEST_F(StartupTest, ADestroyedElementLeavesEveryPointerHeldOutsideTheLists) {
+    writeLanguage(QStringLiteral("es"), "1012=Documento\n");
+    ASSERT_EQ(startProgram(), StartupStatus::Running);
+    elem* a = allocateElem();
+    elem* b = allocateElem();
+    a->kind = b->kind = KindPuntoLibre;
+    creationContext.pointList = {a, b};
+    creationContext.calcOperands = {b};
+    creationContext.calcFunctions = {};
+    creationContext.iterationRows = {{b}, {a}};
+    constructionRequest->parent1 = a;
+    constructionRequest->parent2 = b;
+    form->activeMovementButton = a;
+    hoveredElement = a;
+    std::vector<elem*> told;
+    const int handle = mainWindowEngineHooks()->addListener([&told](elem* e) { told.push_back(e); });
+
+    destroyElement(a);
+
+    EXPECT_EQ(creationContext.pointList, (ElementPtrList{b}));
+    EXPECT_EQ(creationContext.calcOperands, (ElementPtrList{b}));  // not one of its operands
+    EXPECT_TRUE(creationContext.iterationRows.empty());            // columns would shift: emptied
+    EXPECT_EQ(constructionRequest->parent1, nullptr);
+    EXPECT_EQ(constructionRequest->parent2, b);
+    EXPECT_EQ(form->activeMovementButton, nullptr);
+    EXPECT_EQ(hoveredElement, nullptr);
+    EXPECT_EQ(told, (std::vector<elem*>{a}));
+
+    mainWindowEngineHooks()->removeListener(handle);
+    destroyElement(b);
+    EXPECT_EQ(told.size(), 1u);                        // no longer told
+    EXPECT_TRUE(creationContext.calcOperands.empty());  // its letter is gone: both lists emptied
+    EXPECT_TRUE(creationContext.pointList.empty());
+    EXPECT_EQ(constructionRequest->parent2, nullptr);
+}
+
+// ---- Cursors ----------------------------------------------------------------------------------------
+
+TEST(ProgramCursors, TwentyFourDistinctPicturesVisibleOnBlackAndOnWhite) {
+    std::set<QByteArray> pictures;
+    for (std::int32_t id = 1; id <= ProgramCursorCount; ++id) {
+        const QImage image = drawProgramCursor(id).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(ProgramCursorSize, ProgramCursorSize)) << programCursorName(id);
+        int black = 0;
+        int white = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qAlpha(p) < 255) continue;
+                if (qGray(p) < 64) ++black;
+                if (qGray(p) > 192) ++white;
+            }
+        EXPECT_GT(black, 10) << programCursorName(id);
+        EXPECT_GT(white, 10) << programCursorName(id);
+        const QPoint hot = programCursorHotSpot(id);
+        EXPECT_TRUE(image.rect().contains(hot)) << programCursorName(id);
+        pictures.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+    }
+    EXPECT_EQ(pictures.size(), static_cast<std::size_t>(ProgramCursorCount));
+}
+
+TEST(ProgramCursors, LoadedUnderTheirIdsWithTheArrowOutsideTheTable) {
+    EXPECT_STREQ(programCursorName(CursorCon), "CON");
+    EXPECT_STREQ(programCursorName(CursorSelArr), "SELARR");
+    EXPECT_STREQ(programCursorName(CursorMacFin), "MACFIN");
+    EXPECT_STREQ(programCursorName(25), "");
+    EXPECT_EQ(programCursor(CursorZoom).shape(), Qt::ArrowCursor);  // nothing loaded yet
+
+    loadProgramCursors();
+    for (std::int32_t id = 1; id <= ProgramCursorCount; ++id) {
+        const QCursor c = programCursor(id);
+        EXPECT_EQ(c.shape(), Qt::BitmapCursor) << programCursorName(id);
+        EXPECT_EQ(c.pixmap().toImage(), drawProgramCursor(id).toImage()) << programCursorName(id);
+        EXPECT_EQ(c.hotSpot(), programCursorHotSpot(id)) << programCursorName(id);
+    }
+    EXPECT_EQ(programCursor(CursorSelec).hotSpot(), QPoint(1, 1));  // the arrow's tip
+    for (const std::int32_t id : {0, -1, 25}) EXPECT_EQ(programCursor(id).shape(), Qt::ArrowCursor) << id;
+    releaseProgramCursors();
+    EXPECT_EQ(programCursor(CursorZoom).shape(), Qt::ArrowCursor);
+}
+
+// ---- The splash -------------------------------------------------------------------------------------
+
+TEST(Splash, ShowsItsPictureAndItsFirstTickHidesItAndEnablesTheMainWindow) {
+    QWidget mainWindow;
+    mainWindow.setEnabled(false);
+    TV_inicio splash;
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_EQ(splash.size(), QSize(SplashWidth, SplashHeight));
+    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(splash.testAttribute(Qt::WA_QuitOnClose));
+    EXPECT_FALSE(splash.Timer1->isActive());
+    EXPECT_EQ(splash.Timer1->interval(), 1000);
+    EXPECT_EQ(splash.grab().toImage().convertToFormat(QImage::Format_RGB32),
+              splash.Image1.toImage().convertToFormat(QImage::Format_RGB32));
+
+    splash.setMainWindow(&mainWindow);
+    splash.Timer1->start();
+    EXPECT_FALSE(mainWindow.isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&splash] { return !splash.isVisible(); }, 3000));
+
+    EXPECT_FALSE(splash.Timer1->isActive());
+    EXPECT_FALSE(splash.isEnabled());
+    EXPECT_TRUE(mainWindow.isEnabled());
+}
+
+}  // namespace
