@@ -1,0 +1,47 @@
+// The installed services and the stand-in binding of a new point to an element.
+#include "mainwin/canvas/canvas_services.h"
+
+#include <cmath>
+
+#include "engine/create_element.h"
+#include "engine/point_on_element.h"
+#include "render/hit_tests.h"
+
+ConstructionServices constructionServices;
+PreviewServices previewServices;
+
+elem* bindNewPointToElement(elem* target, double x, double y) {
+    if (!target) return nullptr;
+    if (constructionServices.bindPointToElement) return constructionServices.bindPointToElement(target, nullptr, x, y);
+
+    ConstructionRequest request;
+    request.parent1 = target;
+    request.mode = 0;
+    if (classOfKind(target->kind) == ClassCuadricula) {
+        Point node;
+        if (!hitTestServices.snapToGridNode || !hitTestServices.snapToGridNode(target, node, x, y)) return nullptr;
+        request.kind = KindPuntoEnCuadricula;
+        request.x2 = node.x;
+        request.y2 = node.y;
+        return createElement(&request);
+    }
+    // The projection reads the carrier from a point record.
+    elem probe;
+    probe.kind = KindPuntoEnElemento;
+    probe.parent1 = target;
+    double distance = 0.0;
+    const double t = projectOntoParent(&probe, distance, x, y);
+    request.kind = KindPuntoEnElemento;
+    request.y2 = t;
+    // On a polygon the parameter is the side index plus the fraction along that side.
+    if (classOfKind(target->kind) == ClassPoligono && std::isfinite(t) && t >= 0.0 && t < MaxRecordCount)
+        request.mode = static_cast<std::int32_t>(t);
+    return createElement(&request);
+}
+
+std::int32_t hasGridDrivenLocus(elem* head) {
+    for (elem* e = head; e; e = e->nextElement)
+        if (classOfKind(e->kind) == ClassLugarGeometrico && e->parent2 && e->parent2->kind == KindPuntoEnCuadricula)
+            return 1;
+    return 0;
+}
