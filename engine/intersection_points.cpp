@@ -2,9 +2,11 @@
 // for which solution survives, and the defining points two elements share by construction.
 #include "engine/intersection_points.h"
 
+#include <cmath>
 #include <unordered_set>
 #include <utility>
 
+#include "engine/conics.h"
 #include "engine/coordinates.h"
 #include "engine/intersections.h"
 #include "engine/recompute.h"
@@ -50,6 +52,9 @@ CaseRoles rolesOfCase(std::int32_t c) {
 }
 
 bool near(Point a, Point b) { return computeDistance(a, b) < CoincidenceTolerance; }
+
+// A refined conic crossing farther off the conic's equation than this is no crossing.
+constexpr double ConicResidual = 0.001;
 
 // The solutions of one recomputation: up to two points in the kernel's order, and for segments
 // and rays the index of the survivor when only one is left.
@@ -224,9 +229,23 @@ void solveConicWithCurve(elem* e, std::int32_t c) {
     undefine(e);
     if (k >= n) return;
     take(e, found[k]);
-    if (classOfKind(other->kind) == ClassArco && !isOnArc(other, found[k].x, found[k].y)) undefine(e);
-    // The Newton refinement toward the common point of both curves, and the rejection of a circle
-    // that coincides with the conic, come with the conic fitting.
+    // The walk found the crossing on a chord; Newton steps take it onto both curves.
+    Point p = found[k];
+    if (classOfKind(other->kind) == ClassConica) {
+        refineConicIntersection(conic->coefficients, static_cast<const ConicElement*>(other)->coefficients, p, 0);
+    } else {
+        if (classOfKind(other->kind) == ClassArco && !isOnArc(other, p.x, p.y)) undefine(e);
+        double circle[6];
+        if (conicOfCircle(other, circle)) {
+            if (conicsEqual(conic->coefficients, circle)) {  // the same curve: no single crossing
+                undefine(e);
+                return;
+            }
+            refineConicIntersection(conic->coefficients, circle, p, 0);
+        }
+    }
+    if (std::fabs(evaluateConic(p.x, p.y, conic->coefficients)) > ConicResidual) undefine(e);
+    else setFirstPoint(e, p);
 }
 
 // Points of case 42 solved by an earlier point of their pair in the current outermost walk. Kept
