@@ -628,6 +628,9 @@ private:
     QToolButton* vectorButtonFor(int code) const;
     void takePaletteChoice(QToolButton* parent, QToolButton* choice);
 
+    // The canvas state machine on this window's widgets, made by FormCreate.
+    void bindCanvas();
+
     QSize assumedScreenSize_;
     std::unique_ptr<StartupResources> startup_;  // what FormCreate made; null before and after the run
     std::unique_ptr<ViewScrollBars> scrollBars_;

@@ -22,6 +22,7 @@
 #include "engine/text_tables.h"
 #include "mainwin/PRINCIP.h"
 #include "mainwin/canvas_area.h"
+#include "mainwin/canvas_binding.h"
 #include "mainwin/glyphs.h"
 #include "mainwin/tool_buttons.h"
 #include "mainwin/startup.h"
@@ -600,8 +601,13 @@ void TForm1::FormResize() {
 // ------------------------------------------------------------------------------------------------
 // Canvas input: the state machine takes these over.
 
-void TForm1::FormMouseDown(MouseButtonCode, int, int, int) {}
-void TForm1::FormMouseMove(int, int, int) {}
+// Once start-up has bound the canvas state machine, it takes the canvas input.
+void TForm1::FormMouseDown(MouseButtonCode button, int shift, int x, int y) {
+    if (startup_ && startup_->canvas) startup_->canvas->FormMouseDown(button, shift, x, y);
+}
+void TForm1::FormMouseMove(int shift, int x, int y) {
+    if (startup_ && startup_->canvas) startup_->canvas->FormMouseMove(shift, x, y);
+}
 void TForm1::FormMouseUp(MouseButtonCode, int, int, int) {}
 void TForm1::FormDblClick() {}
 void TForm1::FormKeyDown(int, int) {}
@@ -797,6 +803,10 @@ void TForm1::pressSpeedButton(QToolButton* button) {
 
 void TForm1::selectTool(ToolCode code, QToolButton* button) {
     type = code;
+    if (startup_ && startup_->canvas) {
+        startup_->canvas->selectTool(code, button ? button->objectName().toStdString() : std::string());
+        return;
+    }
     pressSpeedButton(button);
 }
 

@@ -1,7 +1,6 @@
-// The 24 cursors: a table of (base shape, badge) rows and the painter that draws them. Every
-// stroke is drawn twice, first wide in white and then thin in black, so a cursor reads on the black
-// default background as well as on a white one. Tool cursors are the arrow with a small badge in
-// the lower right, which keeps the hot spot where users expect it.
+// The 24 cursors: a table of (base shape, badge) rows and their painter. Each stroke goes on wide in
+// white, then thin in black, so a cursor reads on the black default background and on white; tool
+// cursors are the arrow with a badge at the lower right, keeping the hot spot at the arrow's tip.
 #include "mainwin/cursors.h"
 
 #include <QPainter>

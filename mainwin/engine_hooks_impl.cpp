@@ -1,7 +1,6 @@
-// The main window's hosts of the engine and the undo history. A destroyed element must leave every
-// pointer the program keeps outside the lists before its record goes; lists whose positions carry
-// meaning (the calculator's letters, the iteration table's columns) are emptied rather than
-// shifted, so that no operand silently changes its letter.
+// The main window's hosts of the engine and the undo history. A destroyed element leaves every
+// pointer kept outside the lists; lists whose positions carry meaning (the calculator's letters,
+// the iteration table's columns) are emptied rather than shifted, so no operand changes its letter.
 #include "mainwin/engine_hooks_impl.h"
 
 #include <QAction>

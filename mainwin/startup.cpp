@@ -1,8 +1,6 @@
-// Start-up and shut-down of the program. The form itself is built by TForm1's constructor (with
-// its menus and built-in texts, which the frame needs for its captions); FormCreate then does the
-// rest of the start-up in the documented order, and FormClose undoes it in the documented order.
-// The entry point runs FormCreate after the constructor rather than inside it, so that a bare form
-// can be built for tests without reading any options or language file.
+// Start-up and shut-down. TForm1's constructor builds the form with its menus and texts; FormCreate,
+// run by the entry after it (so a bare form can be built without reading any file), does the rest
+// in a fixed order, each step relying on those before it; FormClose frees what it made.
 #include "mainwin/startup.h"
 
 #include <QLabel>
@@ -28,6 +26,8 @@
 #include "engine/expr/expr_random.h"
 #include "engine/program_options.h"
 #include "mainwin/PRINCIP.h"
+#include "mainwin/canvas_area.h"
+#include "mainwin/canvas_binding.h"
 #include "mainwin/cursors.h"
 #include "mainwin/dialog_port.h"
 #include "mainwin/engine_hooks_impl.h"
@@ -95,7 +95,10 @@ StartupResources::~StartupResources() = default;
 
 StartupStatus TForm1::FormCreate(const StartupEnvironment& environment) {
     if (startup_) return StartupStatus::Running;
-    // Help is a set of pages opened in the browser: there is no help library to load.
+    // Created disabled: the splash's first tick enables the window. (Boxes it owns meanwhile stay
+    // usable: Qt does not disable child windows with it.) Help is a set of pages opened in the
+    // browser: there is no help library to load.
+    setEnabled(false);
     statusPanels[2]->clear();  // no prompt yet
 
     // Resources that live as long as the window.
@@ -127,6 +130,7 @@ StartupStatus TForm1::FormCreate(const StartupEnvironment& environment) {
     loadProgramCursors();
     // Menus, shortcuts and the built-in texts were set up with the form.
     initConstructionTables();
+    bindCanvas();
 
     // Options and language. Ending is reported, never done here: the caller leaves the program.
     bool quitRequested = false;
@@ -151,11 +155,32 @@ StartupStatus TForm1::FormCreate(const StartupEnvironment& environment) {
     applyViewSettings();
     openStartupDocument();
     applyWindowPlacement();
-    // Created disabled: the splash's first tick enables the window. Done last, so that a message
-    // of the start-up (a command-line file that cannot be opened) is never owned by a disabled
-    // window, which would disable the box too; the user cannot reach the window before it shows.
-    setEnabled(false);
     return StartupStatus::Running;
+}
+
+void TForm1::bindCanvas() {
+    CanvasWindowParts parts;
+    parts.window = this;
+    parts.clientArea = clientArea;
+    parts.canvas = canvas;
+    parts.promptPanel = statusPanels[2];
+    parts.statusBar = StatusBar1;
+    parts.verticalBar = SB_v;
+    parts.horizontalBar = SB_h;
+    parts.blinkTimer = blinkTimer;
+    parts.movementReleaseTimer = movementReleaseTimer;
+    parts.repaint = [this] { FormPaint(); };
+    parts.showMessage = [this](std::int32_t id, std::int32_t severity) {
+        const MessageIcon icon = severity == 2   ? MessageIcon::Error
+                                 : severity == 1 ? MessageIcon::Warning
+                                                 : MessageIcon::Information;
+        showProgramMessage(this, id, icon);
+    };
+    parts.pressSpeedButton = [this](QToolButton* button) { pressSpeedButton(button); };
+    parts.screenSize = [this] { return screenSize(); };
+    startup_->canvas = std::make_unique<CanvasBinding>(parts);
+    CanvasBinding* binding = startup_->canvas.get();
+    startup_->canvasListener = startup_->hosts->engine.addListener([binding](elem* e) { binding->elementDestroyed(e); });
 }
 
 void TForm1::applyWindowPlacement() {
@@ -198,6 +223,8 @@ void TForm1::FormClose() {
     currentDocument = nullptr;
     documentList.clear();
     if (constructionRequest) *constructionRequest = ConstructionRequest{};
+    startup_->hosts->engine.removeListener(startup_->canvasListener);
+    startup_->canvas.reset();
     startup_->hosts.reset();
 
     if (redrawPipeline == startup_->pipeline.get()) redrawPipeline = nullptr;

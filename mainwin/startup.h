@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CanvasBinding;
 class MainWindowHosts;
 class QStyle;
 class TForm1;
@@ -42,6 +43,8 @@ struct StartupResources {
 
     std::unique_ptr<RedrawPipeline> pipeline;  // back buffer and trace layer with their canvases
     std::unique_ptr<MainWindowHosts> hosts;    // engine hooks, undo host, creation host
+    std::unique_ptr<CanvasBinding> canvas;     // the canvas state machine on the window
+    int canvasListener = 0;                    // its handle with the engine hooks
 };
 
 // Hints: shown after 400 ms, hidden after 10000 ms, on white.

@@ -1,11 +1,12 @@
-// Start-up and shut-down of the real main window: options and language files in a temporary
-// program folder, the first start, the missing-language exit, the close questions, the timers,
-// hosts and cursors the start-up makes and the splash that enables the window.
+// Start-up and shut-down of the real main window with its files in a temporary folder: first start,
+// missing languages, close questions, what the start-up makes, the splash, and a construction built
+// with real clicks, dragged, undone, saved and opened again.
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QStatusBar>
 #include <QStyle>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <cmath>
 #include <memory>
 #include <set>
 
@@ -21,6 +23,7 @@
 #include "document/options_file.h"
 #include "document/undo_redo.h"
 #include "document_fixture.h"
+#include "engine/coordinates.h"
 #include "engine/create_element.h"
 #include "engine/engine_hooks.h"
 #include "mainwin/cursors.h"
@@ -250,7 +253,10 @@ TEST_F(StartupTest, InstallsTheHostsTheBuffersTheTablesAndTheCursors) {
     EXPECT_FALSE(programCursor(CursorCon).pixmap().isNull());
     EXPECT_EQ(programCursor(CursorCon).hotSpot(), QPoint(15, 15));
     EXPECT_EQ(form->Panel3->isHidden(), true);
-    EXPECT_TRUE(form->statusPanels[2]->text().isEmpty());
+    // The first document starts with the move tool: its prompt and its cursor.
+    EXPECT_EQ(form->type, ToolSel);
+    EXPECT_EQ(form->statusPanels[2]->text(), QStringLiteral("Mover los elementos libres o editar"));
+    EXPECT_EQ(form->canvas->cursor().pixmap().toImage(), drawProgramCursor(CursorSelec).toImage());
 }
 
 TEST_F(StartupTest, TheUndoHostKeepsTheUndoAndRedoControlsInStep) {
@@ -510,6 +516,176 @@ TEST(Splash, ShowsItsPictureAndItsFirstTickHidesItAndEnablesTheMainWindow) {
     EXPECT_FALSE(splash.Timer1->isActive());
     EXPECT_FALSE(splash.isEnabled());
     EXPECT_TRUE(mainWindow.isEnabled());
+}
+
+// ---- End to end -----------------------------------------------------------------------------------
+
+// The program as a user drives it: tool buttons and canvas clicks with real mouse events, then the
+// picture read back from the back buffer.
+class EndToEndTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        // The fixtures folder need not exist: the path is cleaned before it is opened.
+        QFile shipped(QDir::cleanPath(QStringLiteral(ZEMA_FIXTURES "/../../../languages/es.lng")));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        writeLanguage(QStringLiteral("es"), shipped.readAll());
+        ASSERT_EQ(startProgram(), StartupStatus::Running);
+        form->setWindowState(Qt::WindowNoState);
+        form->setGeometry(20, 20, 1000, 760);
+        showForm();
+        form->setEnabled(true);  // as the splash's first tick does
+    }
+
+    QWidget* canvasWidget() const { return form->canvas; }
+    static QPoint pixelOf(Point w) {
+        int x = 0;
+        int y = 0;
+        mapWorldToScreen(w.x, w.y, x, y);
+        return {x, y};
+    }
+    static Point worldOf(QPoint p) { return mapScreenToWorld(p.x(), p.y()); }
+
+    // The pointer over p with no button down (the hover pick runs), as the window system sends it.
+    void hover(QPoint p, Qt::MouseButtons buttons = Qt::NoButton) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(canvasWidget()->mapToGlobal(p)), Qt::NoButton,
+                         buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvasWidget(), &move);
+    }
+    void click(QPoint p) {
+        hover(p);
+        QTest::mousePress(canvasWidget(), Qt::LeftButton, Qt::NoModifier, p);
+        QTest::mouseRelease(canvasWidget(), Qt::LeftButton, Qt::NoModifier, p);
+    }
+    void drag(QPoint from, QPoint to) {
+        hover(from);
+        QTest::mousePress(canvasWidget(), Qt::LeftButton, Qt::NoModifier, from);
+        const int steps = 8;
+        for (int i = 1; i <= steps; ++i) hover(from + (to - from) * i / steps, Qt::LeftButton);
+        QTest::mouseRelease(canvasWidget(), Qt::LeftButton, Qt::NoModifier, to);
+    }
+    void press(QToolButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    static std::vector<std::int32_t> kinds() {
+        std::vector<std::int32_t> out;
+        for (elem* e = currentDocument->firstElement; e; e = e->nextElement) out.push_back(e->kind);
+        return out;
+    }
+    static elem* element(int index) {
+        elem* e = currentDocument->firstElement;
+        for (int i = 0; e && i < index; ++i) e = e->nextElement;
+        return e;
+    }
+    // Whether the back buffer shows `colour` within a pixel of p.
+    static bool shows(QPoint p, Colour colour) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if ((redrawPipeline->backBuffer.pixel(p.x() + dx, p.y() + dy) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                    return true;
+        return false;
+    }
+    static Point circumcentre(Point a, Point b, Point c) {
+        const double d = 2.0 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
+        const double a2 = a.x * a.x + a.y * a.y;
+        const double b2 = b.x * b.x + b.y * b.y;
+        const double c2 = c.x * c.x + c.y * c.y;
+        return {(a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / d,
+                (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / d};
+    }
+    // Points of the circle through the three vertices, away from the vertices themselves.
+    static std::vector<QPoint> circlePixels(Point a, Point b, Point c) {
+        const Point o = circumcentre(a, b, c);
+        const double r = std::hypot(a.x - o.x, a.y - o.y);
+        std::vector<QPoint> out;
+        for (const double t : {0.5, 1.7, 2.9, 4.1, 5.3})
+            out.push_back(pixelOf({o.x + r * std::cos(t), o.y + r * std::sin(t)}));
+        return out;
+    }
+    static Point at(const elem* e) { return {e->x, e->y}; }
+};
+
+TEST_F(EndToEndTest, TriangleAndCircleThroughItsVerticesFollowADragUndoRedoAndASavedFile) {
+    const QPoint pa(150, 320), pb(420, 300), pc(260, 110);
+
+    // A triangle with the polygon tool: three clicks, then the first vertex again.
+    press(form->B_Poligono);
+    ASSERT_EQ(form->type, ToolPoligono);
+    for (const QPoint& p : {pa, pb, pc, pa}) click(p);
+    ASSERT_EQ(kinds(), (std::vector<std::int32_t>{KindPuntoLibre, KindPuntoLibre, KindPuntoLibre, KindPoligono}));
+    elem* a = element(0);
+    elem* c = element(2);
+    EXPECT_EQ(pixelOf(at(a)), pa);
+    EXPECT_EQ(pixelOf(at(c)), pc);
+    EXPECT_EQ(currentDocument->history->current, 1);  // one checkpoint for the whole polygon
+
+    // Its circumcircle: two perpendicular bisectors, the point where they cross, the circle
+    // through a vertex about it.
+    press(form->B_Mediatriz);
+    for (const QPoint& p : {pa, pb, pb, pc}) click(p);
+    press(form->B_Punto);
+    const Point o = circumcentre(at(element(0)), at(element(1)), at(element(2)));
+    click(pixelOf(o));
+    press(form->B_Circunf);
+    click(pixelOf(o));
+    click(pa);
+    ASSERT_EQ(kinds(), (std::vector<std::int32_t>{KindPuntoLibre, KindPuntoLibre, KindPuntoLibre, KindPoligono,
+                                                  KindMediatriz, KindMediatriz, KindPuntoInterseccion,
+                                                  KindCircunferenciaCentroPunto}));
+    a = element(0);
+    elem* b = element(1);
+    c = element(2);
+    elem* centre = element(6);
+    elem* circle = element(7);
+    EXPECT_EQ(circle->parent1, centre);
+    EXPECT_EQ(circle->parent2, a);
+    EXPECT_NEAR(centre->x, o.x, 1e-6);
+    EXPECT_NEAR(centre->y, o.y, 1e-6);
+    const Colour circleColour = drawingColour(circle);
+    for (const QPoint& p : circlePixels(at(a), at(b), at(c))) EXPECT_TRUE(shows(p, circleColour)) << p.x() << "," << p.y();
+
+    // Dragging a vertex: the circle follows it.
+    const std::vector<QPoint> before = circlePixels(at(a), at(b), at(c));
+    press(form->Sel);
+    const QPoint moved(330, 60);
+    drag(pc, moved);
+    c = element(2);
+    EXPECT_EQ(pixelOf(at(c)), moved);
+    const std::vector<QPoint> after = circlePixels(at(element(0)), at(element(1)), at(c));
+    for (const QPoint& p : after) EXPECT_TRUE(shows(p, circleColour)) << p.x() << "," << p.y();
+    EXPECT_FALSE(shows(before[0], circleColour));
+    const Point o2 = circumcentre(at(element(0)), at(element(1)), at(c));
+    EXPECT_NEAR(element(6)->x, o2.x, 1e-6);
+    EXPECT_NEAR(element(6)->y, o2.y, 1e-6);
+
+    // Undo takes the drag back, redo brings it again.
+    ASSERT_EQ(undoOneStep(), 1);
+    EXPECT_EQ(pixelOf(at(element(2))), pc);
+    for (const QPoint& p : before) EXPECT_TRUE(shows(p, circleColour)) << p.x() << "," << p.y();
+    ASSERT_EQ(redoOneStep(), 1);
+    EXPECT_EQ(pixelOf(at(element(2))), moved);
+    for (const QPoint& p : after) EXPECT_TRUE(shows(p, circleColour)) << p.x() << "," << p.y();
+
+    // Saved, closed and opened again: the same construction, drawn the same.
+    std::vector<Point> saved;
+    for (elem* e = currentDocument->firstElement; e; e = e->nextElement) saved.push_back(at(e));
+    const std::vector<std::int32_t> savedKinds = kinds();
+    const QString path = pathIn(QStringLiteral("triángulo.zem"));
+    dialogs.savePaths = {path};
+    form->GuardarComoClick();
+    ASSERT_TRUE(QFile::exists(path));
+    form->M_cerrardocClick();
+    EXPECT_TRUE(dialogs.questions.empty());
+    ASSERT_NE(form->openDocumentFile(path), 0);
+    ASSERT_EQ(kinds(), savedKinds);
+    int i = 0;
+    for (elem* e = currentDocument->firstElement; e; e = e->nextElement, ++i) {
+        EXPECT_NEAR(e->x, saved[static_cast<std::size_t>(i)].x, 1e-9) << i;
+        EXPECT_NEAR(e->y, saved[static_cast<std::size_t>(i)].y, 1e-9) << i;
+        EXPECT_EQ(e->defined, 1) << i;
+    }
+    EXPECT_EQ(element(7)->parent1, element(6));
+    EXPECT_EQ(element(7)->parent2, element(0));
+    for (const QPoint& p : after) EXPECT_TRUE(shows(p, circleColour)) << p.x() << "," << p.y();
 }
 
 }  // namespace

@@ -1,0 +1,157 @@
+// The window port of the canvas state machine on Qt widgets. The mouse is never captured by
+// hand: Qt's implicit grab already keeps the moves of a press with the canvas until the release,
+// and an explicit grab with no release handler yet would keep the mouse for good.
+#include "mainwin/canvas_binding.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include "mainwin/canvas/canvas_state_machine.h"
+#include "mainwin/cursors.h"
+
+namespace {
+
+class QtCanvasPort final : public MainWindowPort {
+public:
+    explicit QtCanvasPort(const CanvasWindowParts& parts) : p_(parts) {}
+    ~QtCanvasPort() override {
+        while (waitCursors_ > 0) {
+            QApplication::restoreOverrideCursor();
+            --waitCursors_;
+        }
+    }
+
+    void setCursor(std::int32_t cursor) override {
+        cursor_ = cursor;
+        if (p_.canvas) p_.canvas->setCursor(programCursor(cursor));
+    }
+    std::int32_t cursor() const override { return cursor_; }
+    void setWaitCursor(bool on) override {
+        if (on) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            ++waitCursors_;
+        } else if (waitCursors_ > 0) {
+            QApplication::restoreOverrideCursor();
+            --waitCursors_;
+        }
+    }
+
+    void setStatusText(const std::string& text) override {
+        if (p_.promptPanel) p_.promptPanel->setText(QString::fromStdString(text));
+    }
+    std::string statusText() const override { return p_.promptPanel ? p_.promptPanel->text().toStdString() : std::string(); }
+
+    void repaint() override {
+        if (p_.repaint) p_.repaint();
+    }
+    void showMessage(std::int32_t messageId, MessageIcon icon) override {
+        if (!p_.showMessage) return;
+        switch (icon) {
+        case MessageIcon::Information: p_.showMessage(messageId, 0); return;
+        case MessageIcon::Warning: p_.showMessage(messageId, 1); return;
+        case MessageIcon::Error: p_.showMessage(messageId, 2); return;
+        }
+    }
+
+    void startTimer(MainTimer timer) override {
+        if (QTimer* t = timerOf(timer)) t->start();
+    }
+    void stopTimer(MainTimer timer) override {
+        if (QTimer* t = timerOf(timer)) t->stop();
+    }
+    bool isTimerRunning(MainTimer timer) const override {
+        const QTimer* t = timerOf(timer);
+        return t && t->isActive();
+    }
+
+    void pressButton(std::string_view name) override {
+        QToolButton* b = button(name);
+        if (b && p_.pressSpeedButton) p_.pressSpeedButton(b);
+    }
+    void releaseButton(std::string_view name) override {
+        if (QToolButton* b = button(name)) b->setChecked(false);
+    }
+    bool isButtonPressed(std::string_view name) const override {
+        const QToolButton* b = button(name);
+        return b && b->isChecked();
+    }
+    void releaseButtonGroupOf(std::string_view member) override {
+        // Pressing a member releases the rest of its group; releasing it leaves the group all up.
+        QToolButton* b = button(member);
+        if (!b) return;
+        if (p_.pressSpeedButton) p_.pressSpeedButton(b);
+        b->setChecked(false);
+    }
+
+    // The calculator and animation windows do not exist yet: there is nothing to hide.
+    void hideCalculatorWindow() override {}
+    void hideAnimationWindow() override {}
+    void focusCanvas() override {
+        if (p_.canvas) p_.canvas->setFocus(Qt::OtherFocusReason);
+    }
+    void captureMouse(bool) override {}
+
+    std::int32_t windowWidth() const override { return p_.window ? p_.window->width() : 0; }
+    std::int32_t clientHeight() const override { return p_.clientArea ? p_.clientArea->height() : 0; }
+    std::int32_t screenWidth() const override { return p_.screenSize ? p_.screenSize().width() : 0; }
+    std::int32_t screenHeight() const override { return p_.screenSize ? p_.screenSize().height() : 0; }
+    std::int32_t clientWidth() const override { return p_.clientArea ? p_.clientArea->width() : 0; }
+    std::int32_t verticalScrollBarWidth() const override { return p_.verticalBar ? p_.verticalBar->width() : 0; }
+    std::int32_t horizontalScrollBarHeight() const override {
+        return p_.horizontalBar ? p_.horizontalBar->height() : 0;
+    }
+    std::int32_t statusBarHeight() const override {
+        return p_.statusBar && !p_.statusBar->isHidden() ? p_.statusBar->height() : 0;
+    }
+    bool isActiveWindow() const override { return p_.window && p_.window->isActiveWindow(); }
+
+private:
+    QTimer* timerOf(MainTimer timer) const {
+        switch (timer) {
+        case MainTimer::Blink: return p_.blinkTimer;
+        case MainTimer::MovementRelease: return p_.movementReleaseTimer;
+        }
+        return nullptr;
+    }
+    QToolButton* button(std::string_view name) const {
+        if (!p_.window || name.empty()) return nullptr;
+        return p_.window->findChild<QToolButton*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
+
+    CanvasWindowParts p_;
+    std::int32_t cursor_ = CursorStandardArrow;
+    int waitCursors_ = 0;
+};
+
+}  // namespace
+
+struct CanvasBinding::Impl {
+    explicit Impl(const CanvasWindowParts& parts) : port(parts), machine(port) {}
+    QtCanvasPort port;
+    CanvasStateMachine machine;  // after the port it drives
+};
+
+CanvasBinding::CanvasBinding(const CanvasWindowParts& parts) : impl_(std::make_unique<Impl>(parts)) {}
+CanvasBinding::~CanvasBinding() = default;
+
+void CanvasBinding::FormMouseDown(std::int32_t button, std::int32_t shift, std::int32_t x, std::int32_t y) {
+    impl_->machine.FormMouseDown(button, shift, x, y);
+}
+
+void CanvasBinding::FormMouseMove(std::int32_t shift, std::int32_t x, std::int32_t y) {
+    impl_->machine.FormMouseMove(shift, x, y);
+}
+
+void CanvasBinding::selectTool(std::int32_t code, const std::string& buttonName) {
+    impl_->machine.selectTool(code, buttonName);
+}
+
+std::int32_t CanvasBinding::currentTool() const { return impl_->machine.type; }
+
+std::int32_t CanvasBinding::cursor() const { return impl_->port.cursor(); }
+
+void CanvasBinding::elementDestroyed(elem* e) { impl_->machine.elementDestroyed(e); }

@@ -1,0 +1,60 @@
+// The canvas state machine bound to the main window: its widgets and timers behind the machine's
+// window port, its canvas input handed to the machine. Apart from PRINCIP.h: the window's and the
+// port's message-box icons are two enumerations of one name, and this header names neither.
+#pragma once
+
+#include <QSize>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QScrollBar;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+class QWidget;
+struct elem;
+
+// The parts of the main window the machine works on, and three of its operations.
+struct CanvasWindowParts {
+    QWidget* window = nullptr;        // where the speed buttons are found by name
+    QWidget* clientArea = nullptr;
+    QWidget* canvas = nullptr;        // takes the cursor and the keyboard
+    QLabel* promptPanel = nullptr;    // status panel 2
+    QStatusBar* statusBar = nullptr;
+    QScrollBar* verticalBar = nullptr;
+    QScrollBar* horizontalBar = nullptr;
+    QTimer* blinkTimer = nullptr;
+    QTimer* movementReleaseTimer = nullptr;
+    std::function<void()> repaint;
+    // Message `id` in a box; severity 0 information, 1 warning, 2 error.
+    std::function<void(std::int32_t id, std::int32_t severity)> showMessage;
+    // Shows a speed button pressed, releasing the others of its radio group.
+    std::function<void(QToolButton*)> pressSpeedButton;
+    std::function<QSize()> screenSize;
+};
+
+class CanvasBinding {
+public:
+    explicit CanvasBinding(const CanvasWindowParts& parts);
+    ~CanvasBinding();
+    CanvasBinding(const CanvasBinding&) = delete;
+    CanvasBinding& operator=(const CanvasBinding&) = delete;
+
+    // Canvas input in canvas pixels (shift bits 1 Shift, 2 Alt, 4 Ctrl, 8 left button).
+    void FormMouseDown(std::int32_t button, std::int32_t shift, std::int32_t x, std::int32_t y);
+    void FormMouseMove(std::int32_t shift, std::int32_t x, std::int32_t y);
+    // The tool and the speed button (by name, "" for none) to show pressed.
+    void selectTool(std::int32_t code, const std::string& buttonName);
+    std::int32_t currentTool() const;
+    std::int32_t cursor() const;
+    // e is about to be destroyed: the machine's lists drop it.
+    void elementDestroyed(elem* e);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
