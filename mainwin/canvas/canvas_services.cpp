@@ -3,11 +3,19 @@
 
 #include <cmath>
 
+#include "engine/compound_constructions.h"
+#include "engine/construction_edits.h"
 #include "engine/create_element.h"
+#include "engine/loci.h"
 #include "engine/point_on_element.h"
+#include "engine/value_placement.h"
 #include "render/hit_tests.h"
 
-ConstructionServices constructionServices;
+// The engine's own operations; tests may swap a slot for a fake.
+ConstructionServices constructionServices{
+    bindPointWithoutRedraw, createTransformedImage, createRegularPolygon, createAllIntersections,
+    canBuildLocus,          scaleConstruction,      dragAttachedText,
+};
 PreviewServices previewServices;
 
 elem* bindNewPointToElement(elem* target, double x, double y) {
