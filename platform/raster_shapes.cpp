@@ -1,24 +1,18 @@
 // Our rasterisers for the plain canvas. Pixel (x, y) is the integer point (x, y); ellipses are
 // computed exactly in doubled integer coordinates so that boxes of odd and even size come out
 // symmetric, and arcs, pies and full ellipses of one box share the same outline pixels.
+// Every redraw runs through here, so lines are cut to the target once and stepped on an offset
+// into the pixels, and ellipse rows are walked from one to the next; the per-pixel rules they
+// replace are kept as references in tests/platform/raster_reference_test.cpp.
 #include "platform/raster_shapes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <limits>
 #include <numbers>
 #include <vector>
-
-void PixelTarget::span(long long y, long long x0, long long x1, QRgb c) {
-    if (y < 0 || y >= height)
-        return;
-    x0 = std::max(x0, 0LL);
-    x1 = std::min(x1, static_cast<long long>(width) - 1);
-    QRgb* row = bits + y * stride;
-    for (long long x = x0; x <= x1; ++x)
-        row[x] = c;
-}
 
 namespace {
 
@@ -34,15 +28,14 @@ constexpr bool DashDotPattern[] = {true,  true,  true,  true,  true,  true,  tru
 // never overflows; only absurd inputs (far off any screen) take that path.
 constexpr long long SafeCoordinate = 1LL << 28;
 
-long long isqrtFloor(long long v) {
-    if (v <= 0)
-        return 0;
-    long long r = static_cast<long long>(std::sqrt(static_cast<double>(v)));
-    while (r > 0 && r * r > v)
-        --r;
-    while ((r + 1) * (r + 1) <= v)
-        ++r;
-    return r;
+// Integer division rounded down and up, for either sign of the numerator (b > 0).
+long long floorDiv(long long a, long long b) {
+    const long long q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+long long ceilDiv(long long a, long long b) {
+    const long long q = a / b;
+    return (a % b != 0 && a > 0) ? q + 1 : q;
 }
 
 // Liang-Barsky cut of the segment to a square of side 2 * limit around the origin; false when it
@@ -87,23 +80,77 @@ struct RowSpan {
     bool empty() const { return left > right; }
 };
 
-// Row y of the filled ellipse with doubled semi-axes (aw, ah) around the doubled centre (cx2, cy2):
-// the pixels whose doubled offsets (X, Y) satisfy X^2 ah^2 + Y^2 aw^2 <= aw^2 ah^2. X has the
-// parity of cx2, because X = 2x - cx2.
-RowSpan filledSpan(long long cx2, long long cy2, long long aw, long long ah, long long y) {
-    if (aw <= 0 || ah <= 0)
-        return {};
-    const long long Y = 2 * y - cy2;
-    if (Y > ah || Y < -ah)
-        return {};
-    const long long m = aw * aw * (ah * ah - Y * Y) / (ah * ah);
-    long long X = isqrtFloor(m);
-    if ((X - cx2) % 2 != 0)
+// The largest X >= 0 with X^2 ah2 <= aw^2 band: a floating-point guess put right by exact
+// integer tests, with no division.
+long long largestHalfWidth(long long aw, long long ah2, long long band) {
+    const long long bound = aw * aw * band;
+    long long X = static_cast<long long>(static_cast<double>(aw) *
+                                         std::sqrt(static_cast<double>(band) / static_cast<double>(ah2)));
+    while (X > 0 && X * X * ah2 > bound)
         --X;
-    if (X < 0)
-        return {};
-    return {(cx2 - X) / 2, (cx2 + X) / 2};
+    while ((X + 1) * (X + 1) * ah2 <= bound)
+        ++X;
+    return X;
 }
+
+// The rows of the filled ellipse with doubled semi-axes (aw, ah) around the doubled centre
+// (cx2, cy2): the pixels whose doubled offsets (X, Y) satisfy X^2 ah^2 + Y^2 aw^2 <= aw^2 ah^2. X
+// has the parity of cx2, because X = 2x - cx2. Rows are asked for top to bottom; from one to the
+// next the half-width changes little except near the ends, so it is walked with integer steps
+// and solved anew only on the first row or after a long jump (the same largest X either way).
+class FilledRows {
+public:
+    FilledRows(long long cx2, long long cy2, long long aw, long long ah) : cx2_(cx2), cy2_(cy2), aw_(aw), ah_(ah) {}
+
+    // Row y; any order is right, but rows one after another are the fast case.
+    RowSpan next(long long y) {
+        if (aw_ <= 0 || ah_ <= 0)
+            return {};
+        const long long Y = 2 * y - cy2_;
+        if (Y > ah_ || Y < -ah_) {
+            started_ = false;
+            return {};
+        }
+        const long long ah2 = ah_ * ah_;
+        const long long bound = aw_ * aw_ * (ah2 - Y * Y);
+        if (!started_ || !walk(ah2, bound)) {
+            x_ = largestHalfWidth(aw_, ah2, ah2 - Y * Y);
+            square_ = x_ * x_ * ah2;
+            started_ = true;
+        }
+        long long X = x_;
+        if (((X - cx2_) & 1) != 0)
+            --X;
+        if (X < 0)
+            return {};
+        // Both even: the shift is the exact half.
+        return {(cx2_ - X) >> 1, (cx2_ + X) >> 1};
+    }
+
+private:
+    // Moves x_ to the largest X with X^2 ah2 <= bound in a few steps, or gives up.
+    bool walk(long long ah2, long long bound) {
+        constexpr int MaxSteps = 8;
+        for (int i = 0; x_ > 0 && square_ > bound; ++i) {
+            if (i == MaxSteps)
+                return false;
+            square_ -= (2 * x_ - 1) * ah2;
+            --x_;
+        }
+        for (int i = 0; square_ + (2 * x_ + 1) * ah2 <= bound; ++i) {
+            if (i == MaxSteps)
+                return false;
+            square_ += (2 * x_ + 1) * ah2;
+            ++x_;
+        }
+        return true;
+    }
+
+    long long cx2_, cy2_, aw_, ah_;
+    bool started_ = false;
+    long long x_ = 0;       // largest X >= 0 with X^2 ah^2 <= aw^2 (ah^2 - Y^2), before the parity cut
+    long long square_ = 0;  // x_^2 ah^2
+};
 
 RowSpan intersect(RowSpan a, RowSpan b) {
     if (a.empty() || b.empty())
@@ -142,27 +189,36 @@ struct EllipseGeometry {
             // Width 1 (or no pen): the filled set of the box; its boundary is the outline.
             const long long top = (cy2 - (h - 1)) / 2;
             const long long first = std::max(top, rowFrom), last = std::min(top + h - 1, rowTo);
+            if (first > last)
+                return;
+            // Each row's span is needed for itself and its two neighbours: slide a window of
+            // three instead of solving every row three times.
+            FilledRows filled(cx2, cy2, w, h);
+            RowSpan above = penWidth == 0 ? RowSpan{} : filled.next(first - 1);
+            RowSpan s = filled.next(first);
             for (long long y = first; y <= last; ++y) {
-                EllipseRow row;
-                row.y = y;
-                const RowSpan s = filledSpan(cx2, cy2, w, h, y);
-                if (s.empty())
-                    continue;
-                if (penWidth == 0) {
-                    row.inside = s;
-                } else {
-                    const RowSpan n = intersect(filledSpan(cx2, cy2, w, h, y - 1), filledSpan(cx2, cy2, w, h, y + 1));
-                    if (n.empty()) {
-                        row.outlineLeft = s;
+                const RowSpan below = penWidth != 0 || y < last ? filled.next(y + 1) : RowSpan{};
+                if (!s.empty()) {
+                    EllipseRow row;
+                    row.y = y;
+                    if (penWidth == 0) {
+                        row.inside = s;
                     } else {
-                        row.outlineLeft = {s.left, std::max(s.left, n.left - 1)};
-                        row.outlineRight = {std::min(s.right, n.right + 1), s.right};
-                        if (row.outlineRight.left <= row.outlineLeft.right)
-                            row.outlineRight.left = row.outlineLeft.right + 1;
-                        row.inside = {row.outlineLeft.right + 1, row.outlineRight.left - 1};
+                        const RowSpan n = intersect(above, below);
+                        if (n.empty()) {
+                            row.outlineLeft = s;
+                        } else {
+                            row.outlineLeft = {s.left, std::max(s.left, n.left - 1)};
+                            row.outlineRight = {std::min(s.right, n.right + 1), s.right};
+                            if (row.outlineRight.left <= row.outlineLeft.right)
+                                row.outlineRight.left = row.outlineLeft.right + 1;
+                            row.inside = {row.outlineLeft.right + 1, row.outlineRight.left - 1};
+                        }
                     }
+                    f(row);
                 }
-                f(row);
+                above = s;
+                s = below;
             }
             return;
         }
@@ -171,13 +227,14 @@ struct EllipseGeometry {
         const long long iw = w - 1 - penWidth, ih = h - 1 - penWidth;
         const long long first = std::max((cy2 - oh + 1) / 2 - 1, rowFrom);
         const long long last = std::min((cy2 + oh) / 2 + 1, rowTo);
+        FilledRows outerRows(cx2, cy2, ow, oh), innerRows(cx2, cy2, iw, ih);
         for (long long y = first; y <= last; ++y) {
-            const RowSpan outer = filledSpan(cx2, cy2, ow, oh, y);
+            const RowSpan outer = outerRows.next(y);
             if (outer.empty())
                 continue;
             EllipseRow row;
             row.y = y;
-            const RowSpan inner = filledSpan(cx2, cy2, iw, ih, y);
+            const RowSpan inner = innerRows.next(y);
             if (inner.empty()) {
                 row.outlineLeft = outer;
             } else {
@@ -335,6 +392,118 @@ void paintInside(PixelTarget& target, const EllipseGeometry& g, long long y, Row
         target.span(y, b.left, b.right, colour);
 }
 
+// The point discs: rows of '.' (untouched), 'o' (outline, pen) and 'i' (inside, brush).
+constexpr const char* Disc3[] = {
+    ".o.",
+    "oio",
+    ".o.",
+};
+constexpr const char* Disc5[] = {
+    ".ooo.",
+    "oiiio",
+    "oiiio",
+    "oiiio",
+    ".ooo.",
+};
+constexpr const char* Disc7[] = {
+    "..ooo..",
+    ".oiiio.",
+    "oiiiiio",
+    "oiiiiio",
+    "oiiiiio",
+    ".oiiio.",
+    "..ooo..",
+};
+
+// A mask row as runs, columns inclusive: the touched cells first..last and the inside between
+// them (empty when insideFirst > insideLast); the rest of first..last is outline.
+struct DiscRow {
+    int first = 0, last = -1;
+    int insideFirst = 0, insideLast = -1;
+};
+template <int Size>
+struct DiscRuns {
+    DiscRow rows[Size];
+};
+
+template <int Size>
+constexpr DiscRuns<Size> discRuns(const char* const (&mask)[Size]) {
+    DiscRuns<Size> runs{};
+    for (int r = 0; r < Size; ++r) {
+        DiscRow& row = runs.rows[r];
+        row.first = Size;
+        row.insideFirst = Size;
+        for (int c = 0; c < Size; ++c) {
+            if (mask[r][c] != '.') {
+                row.first = std::min(row.first, c);
+                row.last = c;
+            }
+            if (mask[r][c] == 'i') {
+                row.insideFirst = std::min(row.insideFirst, c);
+                row.insideLast = c;
+            }
+        }
+        if (row.insideFirst > row.insideLast) {
+            row.insideFirst = row.last + 1;
+            row.insideLast = row.last;
+        }
+    }
+    return runs;
+}
+
+// True when the runs give back every cell of the mask, that is each row reads ".*o*i*o*.*".
+template <int Size>
+constexpr bool runsMatchMask(const DiscRuns<Size>& runs, const char* const (&mask)[Size]) {
+    for (int r = 0; r < Size; ++r) {
+        const DiscRow& row = runs.rows[r];
+        for (int c = 0; c < Size; ++c) {
+            const char cell = c < row.first || c > row.last                  ? '.'
+                              : c >= row.insideFirst && c <= row.insideLast ? 'i'
+                                                                            : 'o';
+            if (cell != mask[r][c])
+                return false;
+        }
+    }
+    return true;
+}
+
+constexpr DiscRuns<3> Disc3Runs = discRuns(Disc3);
+constexpr DiscRuns<5> Disc5Runs = discRuns(Disc5);
+constexpr DiscRuns<7> Disc7Runs = discRuns(Disc7);
+static_assert(runsMatchMask(Disc3Runs, Disc3) && runsMatchMask(Disc5Runs, Disc5) && runsMatchMask(Disc7Runs, Disc7));
+
+const DiscRow* discRows(int size) {
+    switch (size) {
+    case 3:
+        return Disc3Runs.rows;
+    case 5:
+        return Disc5Runs.rows;
+    case 7:
+        return Disc7Runs.rows;
+    default:
+        return nullptr;
+    }
+}
+
+// A point disc from its runs, box at (left, top): three spans a row instead of a test per cell.
+// Without a pen the whole disc is the fill.
+void paintDisc(PixelTarget& target, int left, int top, int size, const DiscRow* rows, const EllipsePaint& paint) {
+    const bool pen = paint.penWidth == 1;
+    for (int r = 0; r < size; ++r) {
+        const DiscRow& row = rows[r];
+        const long long y = static_cast<long long>(top) + r;
+        const long long x = left;
+        if (pen) {
+            target.span(y, x + row.first, x + row.insideFirst - 1, paint.outline.colour);
+            target.span(y, x + row.insideLast + 1, x + row.last, paint.outline.colour);
+            if (paint.fill)
+                target.span(y, x + row.insideFirst, x + row.insideLast, paint.fillColour);
+        } else if (paint.fill) {
+            target.span(y, x + row.first, x + row.last, paint.fillColour);
+        }
+    }
+}
+
 void drawRadius(PixelTarget& target, PixelPoint from, PixelPoint to, const EllipsePaint& paint) {
     if (paint.penWidth > 1) {
         drawWideLine(target, from, to, paint.penWidth, paint.outline.colour);
@@ -407,24 +576,69 @@ void drawThinLine(PixelTarget& target, PixelPoint a, PixelPoint b, bool includeL
         iFrom = std::max(iFrom, major0 - (majorSize - 1));
         iTo = std::min(iTo, major0);
     }
+    // Minor offset at step i: q(i) = i * minorDelta / n rounded half up, that is
+    // floor((2 i minorDelta + n) / 2n). It never decreases, so the steps whose minor coordinate
+    // lies on the target are one range too: cut it here once instead of testing every pixel.
+    const long long den = 2 * n;
+    {
+        const long long qLo = minorStep > 0 ? -minor0 : minor0 - (minorSize - 1);
+        const long long qHi = minorStep > 0 ? minorSize - 1 - minor0 : minor0;
+        if (minorDelta == 0) {
+            if (qLo > 0 || qHi < 0)
+                return;
+        } else {
+            // q(i) >= qLo  <=>  2 i d >= 2n qLo - n;  q(i) <= qHi  <=>  2 i d <= 2n (qHi + 1) - n - 1.
+            iFrom = std::max(iFrom, ceilDiv(den * qLo - n, 2 * minorDelta));
+            iTo = std::min(iTo, floorDiv(den * (qHi + 1) - n - 1, 2 * minorDelta));
+        }
+    }
     if (iFrom > iTo)
         return;
-    // Minor offset at step i: i * minorDelta / n rounded half up, kept as quotient and remainder.
-    const long long den = 2 * n;
     const long long num = 2 * iFrom * minorDelta + n;
-    long long q = num / den, rem = num % den;
-    for (long long i = iFrom; i <= iTo; ++i) {
-        const long long minor = minor0 + minorStep * q;
-        if (minor >= 0 && minor < minorSize) {
-            const long long major = major0 + majorStep * i;
-            paintLinePixel(target, xMajor ? major : minor, xMajor ? minor : major, paint, startPhase + i);
-        } else if (minorStep > 0 ? minor >= minorSize : minor < 0) {
-            break;  // left the target for good
+    long long rem = num % den;
+    const long long q = num / den;
+    const long long x = xMajor ? major0 + majorStep * iFrom : minor0 + minorStep * q;
+    const long long y = xMajor ? minor0 + minorStep * q : major0 + majorStep * iFrom;
+    // Bresenham on an offset into the pixels; every step stays on the target, so nothing is
+    // tested but the error term.
+    std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y * target.stride + x);
+    const std::ptrdiff_t majorAdvance = xMajor ? majorStep : majorStep * target.stride;
+    const std::ptrdiff_t minorAdvance = xMajor ? minorStep * target.stride : minorStep;
+    const long long remStep = 2 * minorDelta;
+    const long long steps = iTo - iFrom + 1;
+    QRgb* const bits = target.bits;
+    if (paint.pattern.on == nullptr) {
+        const QRgb colour = paint.colour;
+        for (long long k = 0;;) {
+            bits[at] = colour;
+            if (++k == steps)
+                break;
+            at += majorAdvance;
+            rem += remStep;
+            if (rem >= den) {
+                rem -= den;
+                at += minorAdvance;
+            }
         }
-        rem += 2 * minorDelta;
+        return;
+    }
+    const bool* const on = paint.pattern.on;
+    const long long length = paint.pattern.length;
+    long long index = (startPhase + iFrom) % length;
+    for (long long k = 0;;) {
+        if (on[index])
+            bits[at] = paint.colour;
+        else if (paint.opaqueGaps)
+            bits[at] = paint.gapColour;
+        if (++k == steps)
+            break;
+        if (++index == length)
+            index = 0;
+        at += majorAdvance;
+        rem += remStep;
         if (rem >= den) {
             rem -= den;
-            ++q;
+            at += minorAdvance;
         }
     }
 }
@@ -516,27 +730,6 @@ void fillPolygonEvenOdd(PixelTarget& target, std::span<const PixelPoint> points,
 }
 
 const char* const* smallDiscMask(int size) {
-    static constexpr const char* Disc3[] = {
-        ".o.",
-        "oio",
-        ".o.",
-    };
-    static constexpr const char* Disc5[] = {
-        ".ooo.",
-        "oiiio",
-        "oiiio",
-        "oiiio",
-        ".ooo.",
-    };
-    static constexpr const char* Disc7[] = {
-        "..ooo..",
-        ".oiiio.",
-        "oiiiiio",
-        "oiiiiio",
-        "oiiiiio",
-        ".oiiio.",
-        "..ooo..",
-    };
     switch (size) {
     case 3:
         return Disc3;
@@ -555,16 +748,8 @@ void drawEllipseShape(PixelTarget& target, int left, int top, int right, int bot
         return;
     // The point discs come from their masks; at these sizes a broken pen shows no pattern anyway.
     if (g.w == g.h && paint.penWidth <= 1) {
-        if (const char* const* mask = smallDiscMask(static_cast<int>(g.w))) {
-            for (int row = 0; row < g.h; ++row)
-                for (int col = 0; col < g.w; ++col) {
-                    const char cell = mask[row][col];
-                    // Without a pen the whole disc is the fill.
-                    if (cell == 'o' && paint.penWidth == 1)
-                        target.put(left + col, top + row, paint.outline.colour);
-                    else if ((cell == 'i' || cell == 'o') && paint.fill)
-                        target.put(left + col, top + row, paint.fillColour);
-                }
+        if (const DiscRow* rows = discRows(static_cast<int>(g.w))) {
+            paintDisc(target, left, top, static_cast<int>(g.w), rows, paint);
             return;
         }
     }
@@ -572,6 +757,22 @@ void drawEllipseShape(PixelTarget& target, int left, int top, int right, int bot
     const bool broken = paint.penWidth == 1 && paint.outline.pattern.on != nullptr;
     const long long rowFrom = broken ? std::numeric_limits<long long>::min() / 4 : 0;
     const long long rowTo = broken ? std::numeric_limits<long long>::max() / 4 : target.height - 1;
+    if (paint.outline.pattern.on == nullptr) {
+        // A solid outline needs no order along the curve, and a row's outline and inside never
+        // share a pixel: paint both as runs while the rows come, without collecting them.
+        const QRgb outline = paint.outline.colour;
+        g.forEachRow(paint.penWidth, rowFrom, rowTo, [&](const EllipseRow& row) {
+            if (paint.fill && !row.inside.empty())
+                target.span(row.y, row.inside.left, row.inside.right, paint.fillColour);
+            if (paint.penWidth > 0) {
+                if (!row.outlineLeft.empty())
+                    target.span(row.y, row.outlineLeft.left, row.outlineLeft.right, outline);
+                if (!row.outlineRight.empty())
+                    target.span(row.y, row.outlineRight.left, row.outlineRight.right, outline);
+            }
+        });
+        return;
+    }
     std::vector<EllipseRow> rows;
     g.forEachRow(paint.penWidth, rowFrom, rowTo, [&](const EllipseRow& row) {
         if (paint.fill)

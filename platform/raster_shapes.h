@@ -3,6 +3,7 @@
 // match pixel for pixel, and an aliased fill of a box is narrower at its top than at its bottom.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -22,8 +23,17 @@ struct PixelTarget {
         if (contains(x, y))
             bits[y * stride + x] = c;
     }
-    // Pixels x0..x1 of row y, inclusive, clipped.
-    void span(long long y, long long x0, long long x1, QRgb c);
+    // Pixels x0..x1 of row y, inclusive, clipped. Inline: fills and outlines call it per row.
+    void span(long long y, long long x0, long long x1, QRgb c) {
+        if (y < 0 || y >= height)
+            return;
+        x0 = std::max(x0, 0LL);
+        x1 = std::min(x1, static_cast<long long>(width) - 1);
+        if (x0 <= x1) {
+            QRgb* row = bits + y * stride;
+            std::fill(row + x0, row + x1 + 1, c);
+        }
+    }
 };
 
 // On/off pixel pattern of a broken cosmetic pen; null pattern = solid.

@@ -1,5 +1,6 @@
-// Plain canvas throughput into a full-HD back buffer: lines of each pen, the point discs, filled
-// circles, the clear and the trace merge that every redraw does once.
+// Plain canvas throughput into a full-HD back buffer: lines of each pen, lines cut from far
+// outside, the point discs, filled and outlined circles, the clear and the trace merge that every
+// redraw does once.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -84,6 +85,43 @@ void BM_FilledCircle50(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FilledCircle50);
+
+// Lines through two points run to the edges of the plane: ends far outside the buffer, so most
+// of each line is cut away before a pixel is drawn.
+void BM_LinesFarOffClipped(benchmark::State& state) {
+    Bitmap buffer(BufferWidth, BufferHeight);
+    RasterCanvas canvas(buffer, CanvasKind::Back);
+    const std::vector<PixelPoint> through = randomPoints(1024, 0);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const PixelPoint& a = through[i % through.size()];
+        const PixelPoint& b = through[(i + 1) % through.size()];
+        // The same line, extended 50 times its length beyond both points.
+        const int dx = b.x - a.x, dy = b.y - a.y;
+        canvas.moveTo(a.x - 50 * dx, a.y - 50 * dy);
+        canvas.lineTo(b.x + 50 * dx, b.y + 50 * dy);
+        ++i;
+    }
+    benchmark::DoNotOptimize(buffer.pixel(0, 0));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LinesFarOffClipped);
+
+// The line pass's circle: an outline of radius 33 with a clear brush.
+void BM_CircleOutline33(benchmark::State& state) {
+    Bitmap buffer(BufferWidth, BufferHeight);
+    RasterCanvas canvas(buffer, CanvasKind::Back);
+    canvas.setBrushStyle(BrushStyle::Clear);
+    const std::vector<PixelPoint> centres = randomPoints(1024, 40);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const PixelPoint& p = centres[i++ % centres.size()];
+        canvas.ellipse(p.x - 33, p.y - 33, p.x + 34, p.y + 34);
+    }
+    benchmark::DoNotOptimize(buffer.pixel(0, 0));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CircleOutline33);
 
 // Once per redraw: clearing the buffer and merging the trace layer with SRCAND.
 void BM_ClearAndTraceMerge(benchmark::State& state) {
