@@ -401,22 +401,6 @@ int traverseIteration(Canvas* canvas, IterationElement* iteration, const Iterati
 // ---- Drawn by later work ------------------------------------------------------------------------
 // Each of these is replaced by its own work; until then its class draws nothing.
 
-void drawLocus(Canvas&, CurveElement*, Colour, int) {}
-void drawFunctionGraph(Canvas&, CurveElement*, Colour, int) {}
-void drawConic(Canvas&, ConicElement*, Colour, int) {}
-void drawAxes(Canvas&, AxesElement*, Colour, int) {}
-void drawGrid(Canvas&, elem*, Colour, int) {}
-void drawTextElement(Canvas&, TextElement*, std::int32_t) {}
-void drawNameLabel(Canvas&, nombre*, Colour) {}
-void drawNumberElement(Canvas&, elem*, Colour) {}
-void drawFunctionElement(Canvas&, funcion*, Colour) {}
-void drawTableElement(Canvas&, TableElement*, Colour) {}
-void drawEquationElement(Canvas&, ecuacion*, Colour) {}
-void drawCoordinatesElement(Canvas&, CoordinatesElement*, Colour) {}
-void drawCheckElement(Canvas&, comprop*, Colour) {}
-void drawButtonElement(Canvas&, boton*, Colour) {}
-void drawBitmapElement(Canvas&, BitmapElement*, int) {}
-void placeAttachedValueText(elem*) {}
 void drawOperandLabels() {}
 void drawIterationRowLabels() {}
 void drawRubberBand() {}
