@@ -101,6 +101,18 @@ double locateOnArc(const elem* arc, double x, double y) {
     return a / sweep;
 }
 
+double arcSweepLength(int reverse, Point a, Point o, Point b) {
+    double angle = 0.0;
+    computeOrientedAngle(angle, a, o, b);
+    if (reverse) angle = TwoPi - angle;
+    return angle * computeDistance(o, b);
+}
+
+double arcElementLength(const elem* arc) {
+    if (!arc || !arc->parent1 || !arc->parent3) return 0.0;
+    return arcSweepLength(arc->mode, positionOf(arc->parent3), positionOf(arc), positionOf(arc->parent1));
+}
+
 void convertToAxes(const AxesElement* axes, Point& out, double x, double y) {
     const Point origin = axes->parent1 ? positionOf(axes->parent1) : Point{axes->x, axes->y};
     // A zero unit has no axes coordinates; 0 and the maths error instead of an infinity.

@@ -16,5 +16,11 @@ int precedesAround(Point v, Point p, Point q, Point r);
 // Arc element (kind 19): centre (`x`, `y`); `parent1` start, `parent3` end; `mode` 0 clockwise.
 void placeOnArc(const elem* arc, Point& out, double t);
 double locateOnArc(const elem* arc, double x, double y);  // fraction of the sweep; > 1 off the arc
+// The length of the arc about O from A to B, counter-clockwise (the other way with `reverse`), in
+// world units: the swept angle times |OB|.
+double arcSweepLength(int reverse, Point a, Point o, Point b);
+// An arc element's length in world units: swept counter-clockwise from its end (`parent3`) to its
+// start (`parent1`), the other way for a non-zero `mode`. 0 when an end point is missing.
+double arcElementLength(const elem* arc);
 // World point into the units of an axes element (origin `parent1`, `xUnit`, `yUnit`).
 void convertToAxes(const AxesElement* axes, Point& out, double x, double y);

@@ -10,6 +10,7 @@
 #include "engine/areas_arcs.h"
 #include "engine/coordinates.h"
 #include "engine/intersections.h"
+#include "engine/loci.h"
 #include "engine/program_options.h"
 
 namespace {
@@ -19,7 +20,7 @@ constexpr double PolygonSearchStart = 99999.0;
 constexpr double OffChord = 99999.0;        // distance of a chord whose foot misses it
 constexpr double MinimumChord = 0.2;        // shorter chords of curves and conics give their end
 constexpr double FractionCap = 0.9999;
-constexpr double HitSegmentSlack = 2.0;
+constexpr double HitSegmentSlack = 2.0;  // a segment's foot may lie this far past either end
 constexpr int ConicLast = ConicSampleCount - 1;
 constexpr double Unreached = std::numeric_limits<double>::infinity();
 
@@ -53,29 +54,6 @@ Point sideEnd(const elem& side) { return side.parent2 ? positionOf(side.parent2)
 std::int32_t wholePart(double t) {
     if (!(t > -2147483648.0 && t < 2147483647.0)) return 0;
     return static_cast<std::int32_t>(t);
-}
-
-bool withinPickTolerance(double d) { return programOptions.pickTolerance > d * viewScale; }
-
-// The axis distance from X to the line PQ, as picking measures it.
-bool lineAxisDistance(double& distance, Point x, Point p, Point q) {
-    if (computeDistance(p, q) < CoincidenceTolerance) return false;
-    Point c1, c2, foot;
-    axisLineThrough(p, q, x, c1, c2);
-    if (!intersectLines(foot, p, q, c1, c2)) return false;
-    distance = computeDistance(foot, x);
-    return true;
-}
-
-bool hitSegment(Point b, Point a, Point x) {
-    const double ab = computeDistance(a, b);
-    if (ab < CoincidenceTolerance) return false;
-    Point c1, c2, foot;
-    axisLineThrough(a, b, x, c1, c2);
-    if (!intersectLines(foot, a, b, c1, c2)) return false;
-    if (computeDistance(foot, a) > ab + HitSegmentSlack || computeDistance(foot, b) > ab + HitSegmentSlack)
-        return false;
-    return withinPickTolerance(computeDistance(foot, x));
 }
 
 int usableSampleCount(const CurveElement* curve) {
@@ -176,6 +154,38 @@ bool projectOntoSamples(const CurveElement* curve, double& distance, Point x, do
 }
 
 }  // namespace
+
+// ---- Pick measures of straight carriers ---------------------------------------------------------
+
+bool isWithinPickTolerance(double distance) { return programOptions.pickTolerance > distance * viewScale; }
+
+int hitSegment(Point b, Point a, Point x) {
+    const double ab = computeDistance(a, b);
+    if (!(ab >= CoincidenceTolerance)) return 0;
+    Point c1, c2, foot;
+    axisLineThrough(a, b, x, c1, c2);
+    if (!intersectLines(foot, a, b, c1, c2)) return 0;
+    if (computeDistance(foot, a) > ab + HitSegmentSlack || computeDistance(foot, b) > ab + HitSegmentSlack) return 0;
+    return isWithinPickTolerance(computeDistance(foot, x)) ? 1 : 0;
+}
+
+int lineAxisDistance(double& distance, Point x, Point p, Point q) {
+    if (!(computeDistance(p, q) >= CoincidenceTolerance)) return 0;
+    Point c1, c2, foot;
+    axisLineThrough(p, q, x, c1, c2);
+    if (!intersectLines(foot, p, q, c1, c2)) return 0;
+    distance = computeDistance(foot, x);
+    return 1;
+}
+
+int rayAxisDistance(double& distance, Point x, Point origin, Point through) {
+    if (!(computeDistance(origin, through) >= CoincidenceTolerance)) return 0;
+    Point c1, c2, foot;
+    axisLineThrough(origin, through, x, c1, c2);
+    if (!intersectLineRay(foot, c1, c2, origin, through)) return 0;
+    distance = computeDistance(foot, x);
+    return 1;
+}
 
 double projectOntoParent(elem* point, double& distance, double x, double y) {
     elem* carrier = point->parent1;
@@ -534,7 +544,7 @@ int placeOnConic(const ConicElement* conic, Point& out, double t) {
     return 1;
 }
 
-int placeOnCarrier(const elem* carrier, Point& out, double t) {
+int placeOnCarrier(elem* carrier, Point& out, double t) {
     switch (static_cast<ElementClass>(classOfKind(carrier->kind))) {
     case ClassRecta:
     case ClassSemirecta:
@@ -553,8 +563,7 @@ int placeOnCarrier(const elem* carrier, Point& out, double t) {
     case ClassConica:
         return placeOnConic(static_cast<const ConicElement*>(carrier), out, t);
     case ClassLugarGeometrico:
-        // Loci and graphs place through their traced chain: evaluateTracedAt / evaluateGraphAt.
-        return 0;
+        return placeOnCurve(static_cast<CurveElement*>(carrier), out, t);
     case ClassPunto:
     case ClassAngulo:
     case ClassTexto:
@@ -584,12 +593,12 @@ int findConicChordAt(const ConicElement* conic, Point x, int& i, int& j) {
     const Point* s = conic->conicSamples;
     if (conic->conicType == 4 || conic->conicType == 5) {
         double d = 0.0;
-        if (lineAxisDistance(d, x, s[0], s[1]) && withinPickTolerance(d)) {
+        if (lineAxisDistance(d, x, s[0], s[1]) && isWithinPickTolerance(d)) {
             i = 0;
             j = 1;
             return 1;
         }
-        if (lineAxisDistance(d, x, s[2], s[3]) && withinPickTolerance(d)) {
+        if (lineAxisDistance(d, x, s[2], s[3]) && isWithinPickTolerance(d)) {
             i = 2;
             j = 3;
             return 1;
@@ -597,7 +606,7 @@ int findConicChordAt(const ConicElement* conic, Point x, int& i, int& j) {
         return 0;
     }
     for (int k = 0; k < ConicLast; ++k) {
-        if (hitSegment(s[k + 1], s[k], x) || withinPickTolerance(computeDistance(s[k], x))) {
+        if (hitSegment(s[k + 1], s[k], x) || isWithinPickTolerance(computeDistance(s[k], x))) {
             i = k;
             j = k + 1;
             return 1;

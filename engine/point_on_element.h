@@ -11,6 +11,15 @@
 #include "engine/elem.h"
 #include "engine/point.h"
 
+// The pick measures that projection shares with the hit tests. A distance d in world units is
+// within tolerance when pickTolerance > d * viewScale. Straight carriers are measured along the
+// axis-parallel line through X (vertical for a mostly horizontal carrier); a segment's foot may lie
+// 2 units past either end. Undefined or degenerate geometry misses.
+bool isWithinPickTolerance(double distance);
+int hitSegment(Point b, Point a, Point x);
+int lineAxisDistance(double& distance, Point x, Point p, Point q);
+int rayAxisDistance(double& distance, Point x, Point origin, Point through);
+
 // Dispatches on the class of the point's `parent1`; 0 for other classes (no distance written).
 // A polygon carrier also sets the point's `mode` to the side index of its current `y2`.
 double projectOntoParent(elem* point, double& distance, double x, double y);
@@ -30,9 +39,10 @@ int placeOnLine(const elem* line, Point& out, double t);  // lines and rays
 int placeOnSegment(const elem* segment, Point& out, double t);
 int placeOnPolygon(const PolygonElement* polygon, Point& out, double t);
 int placeOnConic(const ConicElement* conic, Point& out, double t);
-// The point at parameter t on any carrier, by its class: 1, or 0 for a class without placement here.
-// Loci and graphs are placed by the curve engine (evaluateTracedAt, evaluateGraphAt): 0 here.
-int placeOnCarrier(const elem* carrier, Point& out, double t);
+// The point at parameter t on any carrier, by its class: 1, or 0 for a class without placement.
+// Loci and graphs are placed by the curve engine (`placeOnCurve`), which recomputes the
+// construction between the driver and the traced element and puts it back.
+int placeOnCarrier(elem* carrier, Point& out, double t);
 
 void getFirstPoint(const elem* e, Point& out);   // (x, y)
 void getSecondPoint(const elem* e, Point& out);  // (x2, y2)

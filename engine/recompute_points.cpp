@@ -32,7 +32,9 @@ bool axesFrame(const elem* axesParent, Point& origin, double& xUnit, double& yUn
     return true;
 }
 
-// A point on a locus or a graph, placed by the curve engine.
+// A point on a locus or a graph, placed by the curve engine through its hooks rather than
+// `placeOnCarrier`, like every curve call of the recomputation, so that its tests can stand in
+// for the curve engine.
 void placeOnCurve(elem* e, elem* carrier, double t) {
     // A locus driven by a grid point has no continuous parameter to place on.
     const elem* driver = carrier->parent2;
@@ -62,54 +64,18 @@ void recomputePointOnElement(elem* e) {
     if (!requireParents(e, RoleCarrier)) return;
     elem* carrier = e->parent1;
     e->defined = 1;
-    const double t = e->y2;
-    Point p = firstPointOf(e);
-    switch (static_cast<ElementClass>(classOfKind(carrier->kind))) {
-    case ClassRecta:
-    case ClassSemirecta:
-        placeOnLine(carrier, p, t);
-        break;
-    case ClassSegmento:
-    case ClassVector:
-        placeOnSegment(carrier, p, t);
-        break;
-    case ClassPoligono:
-        placeOnPolygon(static_cast<const PolygonElement*>(carrier), p, t);
-        break;
-    case ClassCircunferencia:
-        placeOnCircle(carrier, p, t);
-        break;
-    case ClassArco:
-        placeOnArc(carrier, p, t);
-        break;
-    case ClassConica: {
+    if (classOfKind(carrier->kind) == ClassLugarGeometrico) {
+        placeOnCurve(e, carrier, e->y2);
+        return;
+    }
+    if (classOfKind(carrier->kind) == ClassConica) {
         const auto* conic = static_cast<const ConicElement*>(carrier);
         // A line pair has no samples beyond its four line ends: bring the point back onto them.
         if ((conic->conicType == 4 || conic->conicType == 5) && e->y2 > 3.0) e->y2 = 2.5;
-        placeOnConic(conic, p, e->y2);
-        break;
     }
-    case ClassLugarGeometrico:
-        placeOnCurve(e, carrier, t);
-        return;
-    case ClassPunto:
-    case ClassAngulo:
-    case ClassTexto:
-    case ClassNombre:
-    case ClassNumero:
-    case ClassFuncion:
-    case ClassEjes:
-    case ClassTabla:
-    case ClassEcuacion:
-    case ClassCoordenadas:
-    case ClassPropiedad:
-    case ClassInterseccion:
-    case ClassCuadricula:
-    case ClassBoton:
-    case ClassBitmap:
-    case ClassIteracion:
-        return;  // nothing to place on: the position stays
-    }
+    // A carrier without placement leaves the position as it is.
+    Point p = firstPointOf(e);
+    placeOnCarrier(carrier, p, e->y2);
     setFirstPoint(e, p);
 }
 

@@ -102,8 +102,6 @@ void recomputeCircleArea(elem* e) {
     setValue(e, asArea(computeCircleArea(firstPointOf(e->parent1), secondPointOf(e->parent1))));
 }
 
-// The sweep from the first point A to the third point B about the centre C: counter-clockwise from
-// C-B to C-A, the other way round for an arc of `mode` 1.
 void recomputeArcLength(elem* e) {
     if (!requireParents(e, RoleArc)) return;
     const elem* arc = e->parent1;
@@ -111,13 +109,7 @@ void recomputeArcLength(elem* e) {
         e->defined = 0;
         return;
     }
-    const Point c = firstPointOf(arc);
-    const Point a = firstPointOf(arc->parent1);
-    const Point b = firstPointOf(arc->parent3);
-    double theta = 0.0;
-    computeOrientedAngle(theta, b, c, a);
-    if (arc->mode == 1) theta = TwoPi - theta;
-    setValue(e, asLength(theta * computeDistance(a, c)));
+    setValue(e, asLength(arcElementLength(arc)));
 }
 
 void recomputePerimeter(elem* e) {

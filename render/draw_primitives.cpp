@@ -22,7 +22,6 @@ SmoothTwins smoothTwins;
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-constexpr double TwoPi = 2.0 * std::numbers::pi;
 
 // Radii above which shapes are drawn as chords inside the view circle, in world units.
 constexpr double ThinEllipseLimit = 3999.0;
@@ -514,7 +513,7 @@ void drawArcChords(Canvas& canvas, Colour colour, Point p1, Point pm, Point p2, 
     if (orientedAngle(p1, pm, p2) <= Pi) std::swap(p1, p2);
     const double theta = orientedAngle(p1, centre, p2);
     const double r = computeDistance(centre, p2);
-    const double length = arcLengthOfSweep(0, p1, centre, p2) * documentPixelsPerUnit();
+    const double length = arcSweepLength(0, p1, centre, p2);
     if (!std::isfinite(length) || !std::isfinite(r)) return;
     const double step = std::floor(0.02 * r) + 1.0;
     const int n = static_cast<int>(std::min(std::floor(length / step) + 2.0, MaximumChordCount));
@@ -579,18 +578,4 @@ void drawAngleMark(Canvas& canvas, Colour colour, int style, std::int32_t fill, 
         return;
     default: return;
     }
-}
-
-// ---- Arc lengths ---------------------------------------------------------------------------------
-
-double arcLengthOfSweep(int reverse, Point a, Point o, Point b) {
-    double angle = orientedAngle(a, o, b);
-    if (reverse) angle = TwoPi - angle;
-    return angle * computeDistance(o, b) / documentPixelsPerUnit();
-}
-
-double arcLength(const elem* arc) {
-    if (!arc || !arc->parent1 || !arc->parent3) return 0.0;
-    return arcLengthOfSweep(arc->mode, {arc->parent3->x, arc->parent3->y}, {arc->x, arc->y},
-                            {arc->parent1->x, arc->parent1->y});
 }

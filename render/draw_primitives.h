@@ -53,11 +53,6 @@ int segmentTouchesView(const Canvas& canvas, Point p, Point q);
 // Moves each end lying outside the plane square to where PQ crosses the plane's edge.
 void clipSegmentToPlane(Point& p, Point& q);
 int pointsDistinct(Point a, Point b);  // |AB| >= 0.0001
-// Length of the counter-clockwise sweep from A to B about O (the other way with `reverse`), in
-// the document's units of length.
-double arcLengthOfSweep(int reverse, Point a, Point o, Point b);
-double arcLength(const elem* arc);  // kind 19
-
 // The smooth twins, installed by the smooth path. A primitive hands its arguments to its twin
 // when the canvas uses the smooth path and the twin is installed; otherwise it draws plainly.
 struct SmoothTwins {

@@ -3,12 +3,14 @@
 #include "render/hit_tests.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
+#include "engine/construction_edits.h"
 #include "engine/coordinates.h"
+#include "engine/display_texts.h"
 #include "engine/intersections.h"
+#include "engine/loci.h"
 #include "engine/point_on_element.h"
 #include "engine/program_options.h"
 #include "engine/text_tables.h"
@@ -22,28 +24,17 @@ HitTestServices hitTestServices;
 
 namespace {
 
-constexpr double SegmentSlack = 2.0;       // a segment's foot may lie this far past either end
 constexpr double SmallCircleRadius = 4.0;  // below it a circle is hit one pixel more generously
 constexpr double LocusJump = 999.0;        // neighbouring locus samples this far apart are not joined
 constexpr double TickSlack = 2.0;          // world units added to the tolerance around a tick
 constexpr double BoxBottomGap = 4.0;       // text boxes reach 4 units below the font height
 constexpr double ButtonMargin = 3.0;       // a button is picked this far around its face
 constexpr std::size_t FontNameChars = 31;  // what reaches a platform font of an element's name
-constexpr std::int32_t MessageUndefinedValue = 1092;  // "no existente"
 constexpr std::int32_t MessageDefaultCaption = 1104;  // caption of a button that has none
-constexpr double ExponentThreshold = 1e7;
-constexpr std::int32_t MaxDecimals = 15;
 constexpr std::int32_t TransposedTable = -100;  // a table's `mode` when columns are shown as rows
 
 Point firstOf(const elem* e) { return {e->x, e->y}; }
 Point secondOf(const elem* e) { return {e->x2, e->y2}; }
-
-// The axis-parallel line through X that crosses a carrier from p to q: vertical for a mostly
-// horizontal carrier, horizontal otherwise.
-void axisLineThrough(Point p, Point q, Point x, Point& c1, Point& c2) {
-    c1 = x;
-    c2 = isMoreHorizontal(p, q) ? Point{x.x, x.y + 1.0} : Point{x.x + 1.0, x.y};
-}
 
 std::int32_t classOf(const elem* e) { return classOfKind(e->kind); }
 
@@ -93,8 +84,7 @@ int hitSampleChords(const CurveElement* curve, double& distance, int& i, int& j,
         if (isBreak(curve, k) || isBreak(curve, k + 1)) continue;
         if (hitSegment(s[k + 1], s[k], x)) {
             const bool joined =
-                graph ? (!hitTestServices.isGraphContinuousAt || hitTestServices.isGraphContinuousAt(curve, k) != 0)
-                      : computeDistance(s[k], s[k + 1]) < LocusJump;
+                graph ? isGraphContinuousAt(curve, k) != 0 : computeDistance(s[k], s[k + 1]) < LocusJump;
             if (joined) {
                 i = k;
                 j = k + 1;
@@ -155,22 +145,10 @@ CanvasFont elementCanvasFont(const tFont* f) {
     return font;
 }
 
-bool isWithinPickTolerance(double distance) { return programOptions.pickTolerance > distance * viewScale; }
-
 bool isLocusTool(std::int32_t tool) { return tool == 0 || tool == 19 || tool == 47 || tool >= 51; }
 bool isNarrowLocusTool(std::int32_t tool) { return tool == 0 || tool == 47 || tool >= 51; }
 
 // ---- Straight carriers -------------------------------------------------------------------------
-
-int hitSegment(Point b, Point a, Point x) {
-    const double ab = computeDistance(a, b);
-    if (!(ab >= CoincidenceTolerance)) return 0;
-    Point c1, c2, foot;
-    axisLineThrough(a, b, x, c1, c2);
-    if (!intersectLines(foot, a, b, c1, c2)) return 0;
-    if (computeDistance(foot, a) > ab + SegmentSlack || computeDistance(foot, b) > ab + SegmentSlack) return 0;
-    return isWithinPickTolerance(computeDistance(foot, x)) ? 1 : 0;
-}
 
 int hitPolygonSide(const PolygonElement* polygon, int& side, Point x) {
     const int n = std::min(polygon->sideCount, static_cast<std::int32_t>(polygon->sides.size()));
@@ -182,24 +160,6 @@ int hitPolygonSide(const PolygonElement* polygon, int& side, Point x) {
         }
     }
     return 0;
-}
-
-int lineAxisDistance(double& distance, Point x, Point p, Point q) {
-    if (!(computeDistance(p, q) >= CoincidenceTolerance)) return 0;
-    Point c1, c2, foot;
-    axisLineThrough(p, q, x, c1, c2);
-    if (!intersectLines(foot, p, q, c1, c2)) return 0;
-    distance = computeDistance(foot, x);
-    return 1;
-}
-
-int rayAxisDistance(double& distance, Point x, Point origin, Point through) {
-    if (!(computeDistance(origin, through) >= CoincidenceTolerance)) return 0;
-    Point c1, c2, foot;
-    axisLineThrough(origin, through, x, c1, c2);
-    if (!intersectLineRay(foot, c1, c2, origin, through)) return 0;
-    distance = computeDistance(foot, x);
-    return 1;
 }
 
 // ---- Curves --------------------------------------------------------------------------------------
@@ -275,10 +235,10 @@ int hitLocus(CurveElement* curve, double& distance, int& i, int& j, Point x) {
     case ClassPoligono:
     case ClassArco:
     case ClassConica:
-        if (!locusTool || !hitTestServices.sweepCompositeLocusHit) return 0;
+        if (!locusTool) return 0;
         return hitTestServices.sweepCompositeLocusHit(curve, distance, x) ? 1 : 0;
     case ClassLugarGeometrico:
-        if (!isNarrowLocusTool(tool) || !hitTestServices.sweepCompositeLocusHit) return 0;
+        if (!isNarrowLocusTool(tool)) return 0;
         return hitTestServices.sweepCompositeLocusHit(curve, distance, x) ? 1 : 0;
     case ClassAngulo:
     case ClassTexto:
@@ -297,6 +257,22 @@ int hitLocus(CurveElement* curve, double& distance, int& i, int& j, Point x) {
         break;
     }
     return 0;
+}
+
+std::int32_t sweepCompositeLocusHit(CurveElement* locus, double& distance, Point x) {
+    return sweepCompositeLocus(locus, [&](elem* traced) -> std::int32_t {
+        int i = 0, j = 0;
+        switch (classOf(traced)) {
+        case ClassPoligono: {
+            int side = 0;
+            return hitPolygonSide(static_cast<PolygonElement*>(traced), side, x);
+        }
+        case ClassArco: return hitArc(traced, distance, x) && isWithinPickTolerance(distance) ? 1 : 0;
+        case ClassLugarGeometrico: return hitLocus(static_cast<CurveElement*>(traced), distance, i, j, x);
+        case ClassConica: return hitConic(static_cast<ConicElement*>(traced), distance, i, j, x);
+        default: return 0;
+        }
+    });
 }
 
 // ---- Axes ----------------------------------------------------------------------------------------
@@ -323,11 +299,11 @@ elem* hitAxes(AxesElement* axes, int& hit, Point x) {
 // axis for a point far up the y axis whenever the tolerance exceeds half a tick step.
 int hitAxisTick(AxesElement* axes, Point x) {
     axes->tickPicked = 0;
-    if (currentPickTool() != 0 || !hitTestServices.niceGridStep) return 0;
+    if (currentPickTool() != 0) return 0;
     const Point origin = axes->parent1 ? firstOf(axes->parent1) : firstOf(&axes->xAxis);
     const bool onX = axes->pickedAxis == 1;
     const double unit = onX ? axes->xUnit : axes->yUnit;
-    const double units = hitTestServices.niceGridStep(unit);
+    const double units = niceGridStep(unit);
     const double step = units * unit;
     if (!std::isfinite(step) || !(step > 0.0)) return 0;
     const double offset = onX ? x.x - origin.x : x.y - origin.y;
@@ -348,40 +324,9 @@ int hitIteration(IterationElement* iteration, Point x) {
 
 // ---- Texts of the boxes ------------------------------------------------------------------------
 
-std::string formatNumberValue(double value, std::int32_t decimals) {
-    char buffer[64];
-    if (std::fabs(value) > ExponentThreshold) {
-        const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-        return std::string(buffer, r.ptr);
-    }
-    // 15 significant digits first, as the value is shown, then the decimals.
-    double shown = value;
-    if (std::isfinite(value)) {
-        const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-        std::from_chars(buffer, r.ptr, shown);
-    }
-    const int places = std::clamp(decimals, 0, MaxDecimals);
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, shown, std::chars_format::fixed, places);
-    std::string text(buffer, r.ptr);
-    if (!text.empty() && text.front() == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
-    return text;
-}
-
-std::string numberElementText(const elem* number) {
-    const bool part = number->kind == KindCoordenadaX || number->kind == KindCoordenadaY;
-    const elem* owner = part && number->parent2 ? number->parent2 : number;
-    std::string text = labelTextOf(number);
-    if (number->mode == ValueUndefined) return text + messageText(MessageUndefinedValue);
-    text += formatNumberValue(number->x, owner->decimals);
-    text += ' ';
-    if (hitTestServices.unitSuffix) text += hitTestServices.unitSuffix(number);
-    return text;
-}
-
 std::string functionElementText(const funcion* function) {
     if (function->label && function->label->kind == KindNombre) return labelTextOf(function);
-    if (hitTestServices.expressionDisplayText) return hitTestServices.expressionDisplayText(function);
-    return function->expressionText;
+    return expressionDisplayText(function);
 }
 
 // A button without a caption shows a default one, and its box must frame what is shown.
@@ -410,7 +355,7 @@ int nameLabelBox(Canvas& canvas, const nombre* label, Point& topLeft, Point& bot
 int numberElementBox(Canvas& canvas, const elem* number, Point& topLeft, Point& bottomRight) {
     const bool part = number->kind == KindCoordenadaX || number->kind == KindCoordenadaY;
     const elem* owner = part && number->parent2 ? number->parent2 : number;
-    measureBox(canvas, owner->font.get(), numberElementText(number), secondOf(number), BoxBottomGap, topLeft,
+    measureBox(canvas, owner->font.get(), numberDisplayText(number), secondOf(number), BoxBottomGap, topLeft,
                bottomRight);
     return 1;
 }

@@ -10,6 +10,7 @@
 #include "engine/documento.h"
 #include "engine/elem.h"
 #include "engine/point.h"
+#include "engine/point_on_element.h"
 #include "platform/canvas.h"
 
 // The cursor numbers picking uses (the main window's custom cursors).
@@ -56,23 +57,23 @@ struct PickContext {
 };
 extern PickContext pickContext;
 
-// Services of other parts of the program that some tests call. Each is installed by the part that
-// owns it, so nothing is computed twice in two ways; while one is unset the test that needs it
-// misses (the element is simply not picked there).
+// The engine's grid snap (engine/construction_edits.h), declared here alone: that header's key
+// constants would clash with the canvas's own where this header is included.
+std::int32_t snapToGridNode(const elem* grid, Point& node, double x, double y);
+
+// The composite-locus sweep in hit-test mode: 1 when a copy of the traced element (polygon, arc,
+// conic, locus or graph) lies under X, the distance written by that copy's hit test.
+std::int32_t sweepCompositeLocusHit(CurveElement* locus, double& distance, Point x);
+
+// The few services a caller may replace. Members with a default are never null, also after a reset
+// to `{}`; the hit tests themselves call the engine directly everywhere else.
 struct HitTestServices {
-    // Tick spacing in axis units for `unitPixels` pixels per unit.
-    double (*niceGridStep)(double unitPixels) = nullptr;
-    // The grid node nearest to (x, y), in axis units relative to the grid's axes origin; 1 on success.
-    std::int32_t (*snapToGridNode)(const elem* grid, Point& node, double x, double y) = nullptr;
-    // 1 when samples i and i + 1 of a function graph may be joined; unset, neighbours always join.
-    std::int32_t (*isGraphContinuousAt)(const CurveElement* graph, std::int32_t i) = nullptr;
-    // The composite-locus sweep in hit-test mode: 1 when a copy of the traced element lies under X.
-    std::int32_t (*sweepCompositeLocusHit)(CurveElement* locus, double& distance, Point x) = nullptr;
-    // A function's expression as the user sees it; unset, the typed text is shown.
-    std::string (*expressionDisplayText)(const funcion* f) = nullptr;
-    // The unit text of a number element; unset, no unit.
-    std::string (*unitSuffix)(const elem* number) = nullptr;
-    // The coordinate-pair text measured on the canvas; it also places the parts' anchors.
+    // The engine's grid snap, reached through here by the canvas's grid drags.
+    std::int32_t (*snapToGridNode)(const elem* grid, Point& node, double x, double y) = &::snapToGridNode;
+    // Replaceable so that a test can pick from inside a pick, as the iteration walk does.
+    std::int32_t (*sweepCompositeLocusHit)(CurveElement* locus, double& distance, Point x) = &::sweepCompositeLocusHit;
+    // The coordinate-pair text measured on the canvas; it also places the parts' anchors. Unset, a
+    // coordinates element has no box and is not picked.
     std::string (*coordinatesText)(Canvas& canvas, CoordinatesElement* coordinates) = nullptr;
 };
 extern HitTestServices hitTestServices;
@@ -85,19 +86,15 @@ Canvas& measuringCanvas();
 // 96 pixels per inch every screen canvas measures at). A missing record gives the default font.
 CanvasFont elementCanvasFont(const tFont* font);
 
-// A distance d in world units is within tolerance when pickTolerance > d * viewScale.
-bool isWithinPickTolerance(double distance);
+// The straight-carrier measures and the tolerance test are the engine's (engine/point_on_element.h).
 
 // The tools with which loci traced by straight and composite figures are hit: 0, 19, 47, >= 51;
 // the narrower set (grid-driven samples, loci of loci): 0, 47, >= 51.
 bool isLocusTool(std::int32_t tool);
 bool isNarrowLocusTool(std::int32_t tool);
 
-// Straight carriers.
-int hitSegment(Point b, Point a, Point x);
+// Straight carriers; segments, lines and rays are measured by the engine.
 int hitPolygonSide(const PolygonElement* polygon, int& side, Point x);
-int lineAxisDistance(double& distance, Point x, Point p, Point q);
-int rayAxisDistance(double& distance, Point x, Point origin, Point through);
 
 // Curves.
 int hitCircle(Point circlePoint, Point centre, Point x);
@@ -127,13 +124,9 @@ int coordinatesElementBox(Canvas& canvas, CoordinatesElement* coordinates, Point
 int checkElementBox(Canvas& canvas, const comprop* check, Point& topLeft, Point& bottomRight);
 int buttonElementBox(Canvas& canvas, const boton* button, Point& topLeft, Point& bottomRight);
 
-// The texts those boxes measure.
-std::string numberElementText(const elem* number);
+// The texts those boxes measure (a number's is the engine's `numberDisplayText`).
 std::string functionElementText(const funcion* function);
 std::string buttonElementText(const boton* button);
-// A value in the number format: fixed with `decimals` decimals (15 significant digits); values
-// above 1e7 in magnitude in exponent form without decimals. A value that rounds to zero has no sign.
-std::string formatNumberValue(double value, std::int32_t decimals);
 
 int hitTextElement(const TextElement* text, Point x);
 int hitNameLabel(Canvas& canvas, const nombre* label, Point x);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/construction_edits.h"
 #include "engine/coordinates.h"
 #include "engine/documento.h"
 #include "engine/intersection_points.h"
@@ -94,10 +95,10 @@ bool takesPart(const elem* e, const PickClassMask& mask, bool silent) {
 
 elem* gridCandidate(elem* grid, Point x) {
     const elem* owner = grid->parent1;
-    if (!hitTestServices.snapToGridNode || !owner || owner->kind != KindEjesCoordenadas) return nullptr;
+    if (!owner || owner->kind != KindEjesCoordenadas) return nullptr;
     const auto* axes = static_cast<const AxesElement*>(owner);
     Point node;
-    if (!hitTestServices.snapToGridNode(grid, node, x.x, x.y)) return nullptr;
+    if (!snapToGridNode(grid, node, x.x, x.y)) return nullptr;
     const Point origin = axes->parent1 ? firstOf(axes->parent1) : firstOf(&axes->xAxis);
     const Point world{origin.x + node.x * axes->xUnit, origin.y + node.y * axes->yUnit};
     return isWithinPickTolerance(computeDistance(world, x)) ? grid : nullptr;

@@ -10,6 +10,7 @@
 #include "curves_test_support.h"
 #include "engine/create_element.h"
 #include "engine/element_list.h"
+#include "engine/point_on_element.h"
 
 namespace {
 
@@ -155,6 +156,18 @@ TEST_F(Loci, SweepingAndEvaluatingLeaveTheConstructionAsItWas) {
     EXPECT_EQ(snapshot(), before);
     EXPECT_AT(onLocus, 100 + 50 * std::cos(2.0), 50 * std::sin(2.0));
     EXPECT_EQ(later->defined, 1);
+}
+
+// A carrier's placement covers loci too: the traced point at the parameter, the construction kept.
+TEST_F(Loci, PlacingOnALocusCarrierEvaluatesTheTracedPoint) {
+    MidpointLocus m = midpointOnCircle();
+    renumberElements(doc->firstElement);
+    const auto before = snapshot();
+    Point p;
+    ASSERT_EQ(placeOnCarrier(m.locus, p, Pi / 2), 1);
+    EXPECT_NEAR(p.x, 100, 1e-9);
+    EXPECT_NEAR(p.y, 50, 1e-9);
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(Loci, ATracedColourDriverExtendsTheSweepToTheEndAndIsRestored) {

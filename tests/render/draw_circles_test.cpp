@@ -5,6 +5,8 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/areas_arcs.h"
+#include "engine/recompute.h"
 #include "tests/render/draw_fixture.h"
 
 namespace {
@@ -293,6 +295,11 @@ TEST_F(DrawCircleTest, AngleHighlightsKeepTheSelectedPenWidth) {
 }
 
 TEST_F(DrawCircleTest, ArcLengthsAreInTheDocumentsUnits) {
+    // The engine measures in world units; the document's unit is pixelsPerUnit of them.
+    const auto arcLengthOfSweep = [](int reverse, Point a, Point o, Point b) {
+        return arcSweepLength(reverse, a, o, b) / documentPixelsPerUnit();
+    };
+    const auto arcLength = [](const elem* arc) { return arcElementLength(arc) / documentPixelsPerUnit(); };
     const Point o{0.0, 0.0}, a{40.0, 0.0}, b{0.0, 40.0};
     EXPECT_NEAR(arcLengthOfSweep(0, a, o, b), Pi / 2.0, 1e-12);
     EXPECT_NEAR(arcLengthOfSweep(1, a, o, b), 1.5 * Pi, 1e-12);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display_texts.h"
 #include "tests/render/hit_test_support.h"
 
 namespace {
@@ -17,7 +18,6 @@ protected:
 };
 
 std::string coordinatePair(Canvas&, CoordinatesElement*) { return "(1.00;2.00)"; }
-std::string noUnit(const elem*) { return ""; }
 
 struct BoxCase {
     const char* name;
@@ -28,15 +28,14 @@ struct BoxCase {
 
 TEST_F(HitBoxTest, EachClassMeasuresItsOwnText) {
     hitTestServices.coordinatesText = coordinatePair;
-    hitTestServices.unitSuffix = noUnit;
     const std::vector<BoxCase> cases = {
-        {"number with its label, value, blank and unit",
+        {"number with its label and value; no blank without a unit",
          [](HitBoxTest& t, Point& a, Point& b) {
              elem* n = t.number(2.5, 100, 200);
              t.nameLabel(n, "d=", 0, 0);
-             return numberElementBox(measuringCanvas(), n, a, b);  // "d=2.50 "
+             return numberElementBox(measuringCanvas(), n, a, b);  // "d=2.50"
          },
-         {100, 200}, {149, 183}},
+         {100, 200}, {142, 183}},
         {"name label without the extra 4",
          [](HitBoxTest& t, Point& a, Point& b) { return nameLabelBox(measuringCanvas(), t.nameLabel(nullptr, "AB", 50, 60), a, b); },
          {50, 60}, {64, 47}},
@@ -167,10 +166,10 @@ TEST_F(HitBoxTest, AHiddenNameAndAnOperandOfTheEditedCalculationAreNotHit) {
 
 TEST_F(HitBoxTest, NumberTexts) {
     elem* n = number(2.5, 0, 0);
-    EXPECT_EQ(numberElementText(n), "2.50 ");
+    EXPECT_EQ(numberDisplayText(n), "2.50");
     n->mode = ValueUndefined;
     nameLabel(n, "d=", 0, 0);
-    EXPECT_EQ(numberElementText(n), "d=" + messageText(1092));
+    EXPECT_EQ(numberDisplayText(n), "d=" + messageText(1092));
 
     // A coordinate part takes the decimals of its coordinates element.
     CoordinatesElement* c = allocateCoordinatesElement();
@@ -182,7 +181,7 @@ TEST_F(HitBoxTest, NumberTexts) {
     c->xPart.x = 1.5;
     c->xPart.mode = ValueValid;
     add(c);
-    EXPECT_EQ(numberElementText(&c->xPart), "1.500 ");
+    EXPECT_EQ(numberDisplayText(&c->xPart), "1.500");
 }
 
 TEST_F(HitBoxTest, NumberFormat) {
@@ -196,9 +195,9 @@ TEST_F(HitBoxTest, NumberFormat) {
         {-0.001, 2, "0.00"},     {0, 0, "0"},             {1e7, 1, "10000000.0"},
         {2e7, 2, "2e+07"},       {-2.5e7, 4, "-2.5e+07"}, {0.1 + 0.2, 8, "0.30000000"},
     };
-    for (const Row& r : rows) EXPECT_EQ(formatNumberValue(r.value, r.decimals), r.text) << r.value;
-    EXPECT_FALSE(formatNumberValue(std::nan(""), 2).empty());
-    EXPECT_FALSE(formatNumberValue(INFINITY, 2).empty());
+    for (const Row& r : rows) EXPECT_EQ(formatFixedValue(r.decimals, r.value), r.text) << r.value;
+    EXPECT_FALSE(formatFixedValue(2, std::nan("")).empty());
+    EXPECT_FALSE(formatFixedValue(2, INFINITY).empty());
 }
 
 }  // namespace

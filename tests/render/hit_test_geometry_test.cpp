@@ -161,6 +161,29 @@ TEST_F(HitGeometryTest, ALocusIsNotHitAcrossAJumpOrABreak) {
     EXPECT_EQ(j, 3);
 }
 
+// A locus of a polygon holds no copies: the driver is swept again and each copy is hit-tested.
+TEST_F(HitGeometryTest, ALocusOfAPolygonIsHitWhereACopyLies) {
+    elem* driver = allocateElem();
+    driver->kind = KindPuntoEnElemento;
+    driver->parent1 = segment(point(0, 0), point(100, 0));
+    driver->y2 = 0.0;
+    add(driver);
+    recomputed(driver);
+    // The side from the driver to (50, 200) is vertical only while the driver is at (50, 0).
+    PolygonElement* triangle = polygon({driver, point(50, 200), point(300, 300)});
+    CurveElement* copies = locus(triangle, driver, std::vector<Point>(11));
+    double d = 0;
+    int i = 0, j = 0;
+    setTool(ToolSel);
+    EXPECT_EQ(hitLocus(copies, d, i, j, {50, 100}), 1);
+    EXPECT_EQ(driver->x, 0.0);  // the driver is back where it was
+    EXPECT_EQ(hitLocus(copies, d, i, j, {400, 100}), 0);
+    int side = 0;
+    EXPECT_EQ(hitPolygonSide(triangle, side, {50, 100}), 0);  // the figure itself is elsewhere
+    setTool(ToolRecta);
+    EXPECT_EQ(hitLocus(copies, d, i, j, {50, 100}), 0);  // only with the locus tools
+}
+
 TEST_F(HitGeometryTest, LociOfFiguresAndGridDriversAreHitOnlyWithTheirTools) {
     elem* tracedLine = line(point(-90, -90), point(-80, -90));
     CurveElement* lines = locus(tracedLine, point(-60, -60), {{0, 0}, {0, 100}}, {{100, 0}, {100, 100}});
@@ -185,10 +208,7 @@ TEST_F(HitGeometryTest, LociOfFiguresAndGridDriversAreHitOnlyWithTheirTools) {
     }
 }
 
-double oneUnitSteps(double) { return 1.0; }
-
 TEST_F(HitGeometryTest, AxisTicksArePickedOnTheAxisThatWasHit) {
-    hitTestServices.niceGridStep = oneUnitSteps;
     struct Row {
         const char* name;
         std::int32_t tool;
@@ -227,12 +247,17 @@ TEST_F(HitGeometryTest, AxisTicksArePickedOnTheAxisThatWasHit) {
     }
 }
 
-TEST_F(HitGeometryTest, WithoutTheTickRuleNoTickIsPicked) {
-    AxesElement* a = axes(point(100, 100), 40);
+// Ticks stand where the grid spacing puts them: 20 pixels per unit gives a tick every 2 units, so
+// the place of unit 3 lies between ticks.
+TEST_F(HitGeometryTest, TicksFollowTheGridSpacing) {
+    AxesElement* a = axes(point(100, 100), 20);
     int hit = 0;
-    hitAxes(a, hit, {142, 101});
+    hitAxes(a, hit, {160, 101});
     EXPECT_EQ(hit, 1);
     EXPECT_EQ(a->tickPicked, 0);
+    hitAxes(a, hit, {181, 101});
+    EXPECT_EQ(a->tickPicked, 1);
+    EXPECT_DOUBLE_EQ(a->pickedTickValue, 4);
     EXPECT_EQ(hitAxes(a, hit, {150, 150}), nullptr);
     EXPECT_EQ(hit, 0);
 }

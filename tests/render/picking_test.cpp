@@ -572,11 +572,8 @@ TEST_F(HoverHintTest, TheHintNamesTheElementInItsColour) {
               static_cast<Colour>(programOptions.hintFont.fontColour));
 }
 
-double oneUnitSteps(double) { return 1.0; }
-
 TEST_F(HoverHintTest, AxesAtATickAreNamedByTheUnitWordInTheTickColour) {
     RecordingCanvas& canvas = recordHint();
-    hitTestServices.niceGridStep = oneUnitSteps;
     AxesElement* a = axes(point(100, 100), 40);
     a->parent1->visible = VisibilityHidden;
     ASSERT_EQ(hover(ToolSel, 142, 101), 1);
