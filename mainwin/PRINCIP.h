@@ -36,6 +36,7 @@ enum class ButtonPanel : std::int32_t;
 struct ViewScrollBars;
 struct Documento_zema;
 struct elem;
+struct macro;
 class QTimer;
 struct StartupEnvironment;
 struct StartupResources;
@@ -112,6 +113,8 @@ public:
     void FormKeyDown(int key, int shift);
     void FormKeyUp(int key, int shift);
     void FormKeyPress(int key);
+    // "Borrar": the selection with its dependents, one undo step (move tool, no drag running).
+    void M_ElimSelClick();
 
     // --- Tool selection -------------------------------------------------------------------------
     // Makes `code` the current tool with `button` shown pressed.
@@ -282,6 +285,30 @@ public:
     void vectorPaletteTimerTimer();
     void releaseMovementButton();
 
+    // --- Recent files, last folders and the Macros menu (recent_files_menu.cpp) ------------------
+    // The ten items of the recent-files submenu, made once with the form, none in the submenu yet.
+    void createRecentFileItems();
+    // path at the top of the recent files; the same file moves up, the oldest of ten drops out.
+    void addRecentFile(const QString& path);
+    void recentFileClick(QAction* item);
+    void saveRecentFiles();
+    void loadRecentFiles();
+    void M_borrar_recientesClick();
+    void loadLastFolders();
+    void saveLastFolders();
+    // The Macros menu: the current document's macros, then a submenu per other document with macros.
+    void buildMacrosMenu();
+    // The macro at position index of the current document's macros followed by the others'.
+    macro* findMacroByMenuIndex(int index);
+    void macroMenuItemClick(QAction* item);
+
+    // --- Help and the web link (help_commands.cpp) ----------------------------------------------
+    // topic -1: the contents. A missing help page shows message 1013.
+    void showHelpTopic(QWidget* owner, std::int32_t topic);
+    void Pagact_hlpClick();
+    void Contenidos_hlpClick();
+    void M_novedadesClick();
+
     // --- State ----------------------------------------------------------------------------------
     ToolCode type = ToolSel;            // the current tool
     std::int32_t chosenColour = 0x0000FF;
@@ -299,8 +326,10 @@ public:
     QPixmap paletteGlyph;
     QString commandLinePath;            // absolute; empty when the command line names no document
     QString currentFolder;              // where the file dialogs open; empty = the process's folder
-    // `addRecentFile` of the recent-files menu; called with every path opened or saved.
+    // Every path opened or saved goes to `addRecentFile`, or to this hook when set (tests watch it).
     std::function<void(const QString&)> recentFileHook;
+    QAction* recentFileItems[10] = {};  // captions "&k path", the path in data(); free ones empty
+    const macro* currentMacro = nullptr;  // the macro chosen for tool 51
     QActionGroup* documentMenuGroup = nullptr;  // the document items of M_documento, radio group 33
     // The timers, created stopped by FormCreate: 180 ms repeating, five 200 ms and one 150 ms single
     // shots.

@@ -245,6 +245,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("ZEMA"));
     buildForm();
     initMenus();
+    createRecentFileItems();
     scrollBars_ = std::make_unique<FormScrollBars>(SB_h, SB_v);
     viewScrollBars = scrollBars_.get();
     createBackBuffers();
@@ -608,11 +609,24 @@ void TForm1::FormMouseDown(MouseButtonCode button, int shift, int x, int y) {
 void TForm1::FormMouseMove(int shift, int x, int y) {
     if (startup_ && startup_->canvas) startup_->canvas->FormMouseMove(shift, x, y);
 }
-void TForm1::FormMouseUp(MouseButtonCode, int, int, int) {}
-void TForm1::FormDblClick() {}
-void TForm1::FormKeyDown(int, int) {}
-void TForm1::FormKeyUp(int, int) {}
-void TForm1::FormKeyPress(int) {}
+void TForm1::FormMouseUp(MouseButtonCode button, int shift, int x, int y) {
+    if (startup_ && startup_->canvas) startup_->canvas->FormMouseUp(button, shift, x, y);
+}
+void TForm1::FormDblClick() {
+    if (startup_ && startup_->canvas) startup_->canvas->FormDblClick();
+}
+void TForm1::FormKeyDown(int key, int shift) {
+    if (startup_ && startup_->canvas) startup_->canvas->FormKeyDown(key, shift);
+}
+void TForm1::FormKeyUp(int key, int shift) {
+    if (startup_ && startup_->canvas) startup_->canvas->FormKeyUp(key, shift);
+}
+void TForm1::FormKeyPress(int key) {
+    if (startup_ && startup_->canvas) startup_->canvas->FormKeyPress(key);
+}
+void TForm1::M_ElimSelClick() {
+    if (startup_ && startup_->canvas) startup_->canvas->deleteSelection();
+}
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
     const int shift = shiftStateFrom(event->modifiers(), QGuiApplication::mouseButtons());

@@ -4,11 +4,15 @@
 #include "mainwin/canvas_binding.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include "mainwin/canvas/canvas_state_machine.h"
 #include "mainwin/cursors.h"
@@ -19,6 +23,7 @@ class QtCanvasPort final : public MainWindowPort {
 public:
     explicit QtCanvasPort(const CanvasWindowParts& parts) : p_(parts) {}
     ~QtCanvasPort() override {
+        delete candidateMenu_;
         while (waitCursors_ > 0) {
             QApplication::restoreOverrideCursor();
             --waitCursors_;
@@ -48,12 +53,12 @@ public:
     void repaint() override {
         if (p_.repaint) p_.repaint();
     }
-    void showMessage(std::int32_t messageId, MessageIcon icon) override {
+    void showMessage(std::int32_t messageId, PortMessageIcon icon) override {
         if (!p_.showMessage) return;
         switch (icon) {
-        case MessageIcon::Information: p_.showMessage(messageId, 0); return;
-        case MessageIcon::Warning: p_.showMessage(messageId, 1); return;
-        case MessageIcon::Error: p_.showMessage(messageId, 2); return;
+        case PortMessageIcon::Information: p_.showMessage(messageId, 0); return;
+        case PortMessageIcon::Warning: p_.showMessage(messageId, 1); return;
+        case PortMessageIcon::Error: p_.showMessage(messageId, 2); return;
         }
     }
 
@@ -109,6 +114,50 @@ public:
     }
     bool isActiveWindow() const override { return p_.window && p_.window->isActiveWindow(); }
 
+    std::int32_t chooseCandidate(const std::vector<std::string>& captions, std::int32_t x, std::int32_t y) override {
+        if (!p_.canvas || captions.empty()) return -1;
+        // The last menu lives until the next one is built.
+        delete candidateMenu_;
+        candidateMenu_ = new QMenu(p_.window ? p_.window : p_.canvas);
+        candidateMenu_->setObjectName(QStringLiteral("candidateMenu"));
+        chosenCandidate_ = -1;
+        const auto n = static_cast<std::int32_t>(captions.size());
+        if (n <= CandidateMenuColumnLength) {
+            for (std::int32_t j = 0; j < n; ++j) {
+                // A name's "&" is text, not a mnemonic.
+                QString caption = QString::fromStdString(captions[static_cast<std::size_t>(j)]);
+                QAction* item = candidateMenu_->addAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+                QObject::connect(item, &QAction::triggered, candidateMenu_, [this, j] { chosenCandidate_ = j; });
+            }
+        } else {
+            // A menu has no column breaks of its own: the entries go into a grid, a column per 20.
+            auto* grid = new QWidget(candidateMenu_);
+            auto* layout = new QGridLayout(grid);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+            QMenu* menu = candidateMenu_;
+            for (std::int32_t j = 0; j < n; ++j) {
+                auto* entry = new QToolButton(grid);
+                entry->setObjectName(QStringLiteral("candidate%1").arg(j));
+                entry->setText(QString::fromStdString(captions[static_cast<std::size_t>(j)]).replace(QLatin1Char('&'), QStringLiteral("&&")));
+                entry->setAutoRaise(true);
+                entry->setToolButtonStyle(Qt::ToolButtonTextOnly);
+                entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+                entry->setStyleSheet(QStringLiteral("text-align: left"));
+                QObject::connect(entry, &QToolButton::clicked, menu, [this, j, menu] {
+                    chosenCandidate_ = j;
+                    menu->close();
+                });
+                layout->addWidget(entry, j % CandidateMenuColumnLength, j / CandidateMenuColumnLength);
+            }
+            auto* holder = new QWidgetAction(candidateMenu_);
+            holder->setDefaultWidget(grid);
+            candidateMenu_->addAction(holder);
+        }
+        candidateMenu_->exec(p_.canvas->mapToGlobal(QPoint(x, y)));
+        return chosenCandidate_;
+    }
+
 private:
     QTimer* timerOf(MainTimer timer) const {
         switch (timer) {
@@ -123,6 +172,8 @@ private:
     }
 
     CanvasWindowParts p_;
+    QPointer<QMenu> candidateMenu_;  // owned by the window; its entries report to this port
+    std::int32_t chosenCandidate_ = -1;
     std::int32_t cursor_ = CursorStandardArrow;
     int waitCursors_ = 0;
 };
@@ -146,6 +197,17 @@ void CanvasBinding::FormMouseMove(std::int32_t shift, std::int32_t x, std::int32
     impl_->machine.FormMouseMove(shift, x, y);
 }
 
+void CanvasBinding::FormMouseUp(std::int32_t button, std::int32_t shift, std::int32_t x, std::int32_t y) {
+    impl_->machine.FormMouseUp(button, shift, x, y);
+}
+
+void CanvasBinding::FormDblClick() { impl_->machine.FormDblClick(); }
+void CanvasBinding::FormKeyPress(std::int32_t key) { impl_->machine.FormKeyPress(key); }
+void CanvasBinding::FormKeyDown(std::int32_t key, std::int32_t shift) { impl_->machine.FormKeyDown(key, shift); }
+void CanvasBinding::FormKeyUp(std::int32_t key, std::int32_t shift) { impl_->machine.FormKeyUp(key, shift); }
+void CanvasBinding::deleteSelection() { impl_->machine.deleteSelection(); }
+bool CanvasBinding::isDragging() const { return impl_->machine.dragging != 0; }
+
 void CanvasBinding::selectTool(std::int32_t code, const std::string& buttonName) {
     impl_->machine.selectTool(code, buttonName);
 }
@@ -155,3 +217,7 @@ std::int32_t CanvasBinding::currentTool() const { return impl_->machine.type; }
 std::int32_t CanvasBinding::cursor() const { return impl_->port.cursor(); }
 
 void CanvasBinding::elementDestroyed(elem* e) { impl_->machine.elementDestroyed(e); }
+
+void CanvasBinding::blinkTick() { impl_->machine.blinkTick(); }
+
+void CanvasBinding::releaseMovementButton() { impl_->machine.releaseMovementButton(); }

@@ -1,6 +1,6 @@
 // The canvas state machine bound to the main window: its widgets and timers behind the machine's
-// window port, its canvas input handed to the machine. Apart from PRINCIP.h: the window's and the
-// port's message-box icons are two enumerations of one name, and this header names neither.
+// window port, its canvas input and keys handed to the machine. Kept apart from PRINCIP.h, which
+// needs none of the machine's headers.
 #pragma once
 
 #include <QSize>
@@ -47,12 +47,24 @@ public:
     // Canvas input in canvas pixels (shift bits 1 Shift, 2 Alt, 4 Ctrl, 8 left button).
     void FormMouseDown(std::int32_t button, std::int32_t shift, std::int32_t x, std::int32_t y);
     void FormMouseMove(std::int32_t shift, std::int32_t x, std::int32_t y);
+    void FormMouseUp(std::int32_t button, std::int32_t shift, std::int32_t x, std::int32_t y);
+    void FormDblClick();
+    // Characters, and virtual key codes with the shift bits.
+    void FormKeyPress(std::int32_t key);
+    void FormKeyDown(std::int32_t key, std::int32_t shift);
+    void FormKeyUp(std::int32_t key, std::int32_t shift);
+    // The selection with its dependents, one undo step ("Borrar").
+    void deleteSelection();
+    bool isDragging() const;
     // The tool and the speed button (by name, "" for none) to show pressed.
     void selectTool(std::int32_t code, const std::string& buttonName);
     std::int32_t currentTool() const;
     std::int32_t cursor() const;
     // e is about to be destroyed: the machine's lists drop it.
     void elementDestroyed(elem* e);
+    // The blink and movement-release timers' ticks.
+    void blinkTick();
+    void releaseMovementButton();
 
 private:
     struct Impl;

@@ -24,6 +24,7 @@
 #include "engine/program_options.h"
 #include "engine/text_tables.h"
 #include "mainwin/PRINCIP.h"
+#include "mainwin/canvas/status_line.h"
 #include "mainwin/canvas_area.h"
 #include "mainwin/document_steps.h"
 #include "render/picking.h"
@@ -54,21 +55,13 @@ int indexOfDocument(const Documento_zema* doc) {
     return -1;
 }
 
+// The labels themselves are the canvas's (the prompt panel's neighbours), shared with its tests.
 QString coordSystemText(const Documento_zema& d, const QString& previous) {
-    switch (d.coordinateSystem) {
-    case CoordinatesRectangular: return QStringLiteral("REC");
-    case CoordinatesPolar: return QStringLiteral("POL");
-    default: return previous;
-    }
+    return QString::fromStdString(coordSystemLabel(d, previous.toStdString()));
 }
 
 QString angleUnitText(const Documento_zema& d, const QString& previous) {
-    switch (d.angleUnit) {
-    case UnitRadians: return QStringLiteral("RAD");
-    case UnitDegrees: return QStringLiteral("DEG");
-    case UnitGrads: return QStringLiteral("GRA");
-    default: return previous;
-    }
+    return QString::fromStdString(angleUnitLabel(d, previous.toStdString()));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "engine/coordinates.h"
 #include "mainwin/PRINCIP.h"
+#include "mainwin/canvas/buttons_and_blink.h"
 #include "mainwin/canvas_area.h"
 #include "render/picking.h"
 #include "render/redraw.h"
@@ -90,6 +91,10 @@ void MainWindowUndoHost::setUndoButtons(bool undoEnabled, bool redoEnabled) {
 }
 
 // ---- Creation host -------------------------------------------------------------------------------
+
+void MainWindowCreationHost::pressButtonElement(boton* button, std::int32_t state) {
+    applyButtonTargets(button, state);
+}
 
 void MainWindowCreationHost::recomputeAndRedraw() { ::recomputeAndRedraw(backCanvas(), nullptr, 0); }
 

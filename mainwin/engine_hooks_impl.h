@@ -51,11 +51,13 @@ private:
     TForm1& form_;
 };
 
-// What creation asks of the windows. Button elements, graph domains and the text editor belong to
-// later windows; until they exist creation gets the defaults of `CreationHost`.
+// What creation asks of the windows. Graph domains and the text editor belong to later windows;
+// until they exist creation gets the defaults of `CreationHost`.
 class MainWindowCreationHost final : public CreationHost {
 public:
     explicit MainWindowCreationHost(TForm1& form) : form_(form) {}
+    // Creation presses only new show/hide buttons, which need no release timer.
+    void pressButtonElement(boton* button, std::int32_t state) override;
     void recomputeAndRedraw() override;
     Point viewCentre() const override;
 

@@ -53,8 +53,9 @@ Documento_zema* findOpenDocument(const QString& path) {
     return nullptr;
 }
 
-void noteRecentFile(const TForm1& f, const QString& path) {
+void noteRecentFile(TForm1& f, const QString& path) {
     if (f.recentFileHook) f.recentFileHook(path);
+    else f.addRecentFile(path);
 }
 
 WindowPlacement placementOf(const TForm1& f) {

@@ -81,7 +81,7 @@ constexpr MenuItemRow Archivo1Items[] = {
     {ITEM(Nuevo1),                "&Nuevo",                              Cmd,  NoKey,                  0, &TForm1::B_NuevoClick},
     {ITEM(Abrir1),                "&Abrir...",                           Cmd,  NoKey,                  0, &TForm1::AbrirClick},
     {SUBMENU(M_abrir_recientes),  "Abrir recientes",                     Sub,  NoKey,                  0, {}},
-    {ITEM(M_borrar_recientes),    "Borrar lista de archivos recientes",  Cmd,  NoKey,                  0, {}},
+    {ITEM(M_borrar_recientes),    "Borrar lista de archivos recientes",  Cmd,  NoKey,                  0, &TForm1::M_borrar_recientesClick},
     {ITEM(Guardar),               "&Guardar",                            Cmd,  NoKey,                  0, &TForm1::GuardarClick},
     {ITEM(GuardarComo),           "Guardar Como...",                     Cmd,  NoKey,                  0, &TForm1::GuardarComoClick},
     {ITEM(M_cerrardoc),           "Cerrar",                              Cmd,  NoKey,                  0, &TForm1::M_cerrardocClick},
@@ -111,7 +111,7 @@ constexpr MenuItemRow Edicin1Items[] = {
     {ITEM(M_cortar),            "Cortar",                       Cmd,  NoKey,                             0, {}},
     {ITEM(M_copiar),            "Copiar",                       Cmd,  NoKey,                             0, {}},
     {ITEM(M_pegar),             "Pegar",                        Cmd,  NoKey,                             0, {}},
-    {ITEM(M_ElimSel),           "Borrar",                       Cmd,  QKeyCombination(Qt::Key_Delete),   0, {}},
+    {ITEM(M_ElimSel),           "Borrar",                       Cmd,  QKeyCombination(Qt::Key_Delete),   0, &TForm1::M_ElimSelClick},
     {ITEM(M_selec_todo),        "Seleccionar todo",             Cmd,  NoKey,                             0, {}},
     {ITEM(M_ElimTodo),          "Eliminar todo",                Cmd,  NoKey,                             0, {}},
     {SEPARATOR},
@@ -248,10 +248,10 @@ constexpr MenuItemRow M_documentoItems[] = {
 
 constexpr MenuItemRow Ayuda1Items[] = {
     // item                 caption               kind  shortcut tag handler
-    {ITEM(Contenidos_hlp),  "Contenidos",         Cmd,  NoKey,   0, {}},
-    {ITEM(Pagact_hlp),      "Página actual",      Cmd,  NoKey,   0, {}},
+    {ITEM(Contenidos_hlp),  "Contenidos",         Cmd,  NoKey,   0, &TForm1::Contenidos_hlpClick},
+    {ITEM(Pagact_hlp),      "Página actual",      Cmd,  NoKey,   0, &TForm1::Pagact_hlpClick},
     {NAMED_SEPARATOR(N19)},
-    {ITEM(M_novedades),     "Novedades",          Cmd,  NoKey,   0, {}},
+    {ITEM(M_novedades),     "Novedades",          Cmd,  NoKey,   0, &TForm1::M_novedadesClick},
     {SEPARATOR},
     {ITEM(AcercadeZEMA1),   "Acerca de ZEMA...",  Cmd,  NoKey,   0, {}},
 };

@@ -152,6 +152,9 @@ StartupStatus TForm1::FormCreate(const StartupEnvironment& environment) {
     hooks.optionsReplaced = [] { setPlaneBounds(); };
     if (loadSettingsAtStartup(hooks) == StartupSettingsResult::Quit || quitRequested) return StartupStatus::Quit;
 
+    // Before the command-line document, which goes to the top of the list read here.
+    loadRecentFiles();
+    loadLastFolders();
     applyViewSettings();
     openStartupDocument();
     applyWindowPlacement();
@@ -210,6 +213,7 @@ void TForm1::onInitMenuPopup() {
         redrawPipeline->dragging = 0;
     }
     FormPaint();
+    buildMacrosMenu();
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -235,20 +239,27 @@ void TForm1::FormClose() {
         timer = nullptr;
     }
     releaseProgramCursors();
+    saveRecentFiles();
+    saveLastFolders();
     startup_.reset();
 }
 
 // ------------------------------------------------------------------------------------------------
-// Timer handlers. Each stops a single-shot timer by itself; what a tick does arrives with blinking,
-// the palettes and the button elements.
+// Timer handlers. Each stops a single-shot timer by itself; what a palette tick does arrives with
+// the palettes.
 
-void TForm1::blinkTick() {}
+void TForm1::blinkTick() {
+    if (startup_ && startup_->canvas) startup_->canvas->blinkTick();
+}
 void TForm1::colourPaletteTimerTimer() {}
 void TForm1::checkPaletteTimerTimer() {}
 void TForm1::shapePaletteTimerTimer() {}
 void TForm1::axesPaletteTimerTimer() {}
 void TForm1::vectorPaletteTimerTimer() {}
-void TForm1::releaseMovementButton() {}
+void TForm1::releaseMovementButton() {
+    if (startup_ && startup_->canvas) startup_->canvas->releaseMovementButton();
+    else if (movementReleaseTimer) movementReleaseTimer->stop();
+}
 
 // ------------------------------------------------------------------------------------------------
 // The application and the entry

@@ -4,6 +4,10 @@
 // put back by a scope object, so no early return or exception leaves the document altered.
 #include "render/redraw.h"
 
+#include "engine/iteration.h"
+#include "render/picking.h"
+#include "render/view.h"
+
 #include <algorithm>
 #include <numbers>
 #include <utility>
@@ -404,7 +408,48 @@ int traverseIteration(Canvas* canvas, IterationElement* iteration, const Iterati
 void drawOperandLabels() {}
 void drawIterationRowLabels() {}
 void drawRubberBand() {}
-int traverseIterationLevel(Canvas*, IterationElement*, std::int32_t, const IterationWalk&, const Point*,
-                           const std::int32_t*) {
-    return 0;
+namespace {
+
+// Draws the considered copies of one level in the level's colour and style.
+void drawIterationCopies(Canvas& canvas, IterationElement* iteration, const IterationWalk& walk) {
+    for (elem* e = currentDocument->firstElement; e; e = e->nextElement) {
+        if (!isIterationCopyConsidered(iteration, e)) continue;
+        const IterationCopyPaint paint = iterationCopyPaint(iteration, e, walk.colour, walk.style);
+        // The copy is refreshed from the live list on every traversal, so its fill may be set here.
+        if (paint.setFill) e->mode = paint.fillColour;
+        Colour colour = paint.colour;
+        if (paint.parametric) {
+            applyParametricColour(e, paint.parametricFill);
+            colour = e->colour;
+        }
+        drawElement(canvas, e, colour, walk.style);
+    }
+}
+
+// 1 when a copy of this level lies under the point; the copies' points count only when the
+// iteration draws them.
+int iterationHitTest(IterationElement* iteration, Point at) {
+    allGeometricMask[ClassPunto] = iteration->drawCopyPoints;
+    const std::int32_t count = pickElementsAt(allGeometricMask, iterationHitList, true, at.x, at.y);
+    geometricClassMask(allGeometricMask);
+    return count > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int traverseIterationLevel(Canvas* canvas, IterationElement* iteration, std::int32_t levelsLeft,
+                           const IterationWalk& walk, const Point* positions, const std::int32_t* defined) {
+    return walkIterationLevels(iteration, levelsLeft, positions, defined,
+                               [&](IterationElement* it, std::int32_t) -> int {
+                                   switch (walk.mode) {
+                                   case IterationWalkMode::Draw:
+                                       if (canvas) drawIterationCopies(*canvas, it, walk);
+                                       return 0;
+                                   case IterationWalkMode::HitAt:
+                                       return iterationHitTest(it, walk.at);
+                                   case IterationWalkMode::Rectangle:
+                                       return iterationRectTest(it, walk.corner1, walk.corner2);
+                                   }
+                                   return 0;
+                               });
 }

@@ -42,6 +42,13 @@ struct CanvasExtensions {
     std::function<void(CanvasStateMachine&, std::int32_t index)> macroInputPrompt;
     // Empties the iteration table (every tool but the iteration tool starts without one).
     std::function<void()> clearIterationTable;
+    // A double click on a calculation or function: the calculator edits it (the tool is already
+    // 42 or 44 and the undo checkpoint taken).
+    std::function<void(CanvasStateMachine&, elem* function)> editFunctionInCalculator;
+    // A double click on a parameter: its window, modal (the checkpoint is taken).
+    std::function<void(CanvasStateMachine&, elem* parameter)> editParameter;
+    // A double click on a plotted point: the point-by-coordinates window on it (the checkpoint is taken).
+    std::function<void(CanvasStateMachine&, elem* plottedPoint)> openPointByCoordinates;
 };
 
 class CanvasStateMachine : public PickHost, public ElementPointerHolder {
@@ -56,6 +63,25 @@ public:
     // --- Canvas input in canvas pixels; shift bits 1 Shift, 2 Alt, 4 Ctrl, 8 left button ---------
     void FormMouseDown(std::int32_t button, std::int32_t shift, std::int32_t x, std::int32_t y);
     void FormMouseMove(std::int32_t shift, std::int32_t x, std::int32_t y);
+    // The release ends a pan, the zoom, a drag and the rubber band, and may toggle the selection.
+    void FormMouseUp(std::int32_t button, std::int32_t shift, std::int32_t x, std::int32_t y);
+    // Comes before the press of the second click.
+    void FormDblClick();
+    // Characters: Escape, '+' and '-'.
+    void FormKeyPress(std::int32_t key);
+    // Virtual key codes: Ctrl (17) and the arrows (37..40); Delete is the menu's key for `deleteSelection`.
+    void FormKeyDown(std::int32_t key, std::int32_t shift);
+    // Any release ends the runs of + / - and of arrow keys.
+    void FormKeyUp(std::int32_t key, std::int32_t shift);
+
+    // --- The candidate menu and deletion ---------------------------------------------------------
+    // Several elements are under the pointer: the port's menu lists them and the choice is taken.
+    void showCandidateMenu(std::int32_t x, std::int32_t y);
+    // Entry `index` of `candidates` was chosen: a tool takes it as if it alone were under the
+    // pointer; the move tool toggles its selection.
+    void candidateChosen(std::int32_t index);
+    // The selection and everything depending on it, in one undo step (move tool, no drag).
+    void deleteSelection();
 
     // --- Tool selection -------------------------------------------------------------------------
     // Makes `code` current with `button` (a control name; empty for none) shown pressed. A
@@ -86,6 +112,14 @@ public:
     void updatePickMask();
     // Appends `e` to the picked inputs and starts the blink.
     void recordInput(elem* e);
+
+    // --- Button elements and the blink (buttons_and_blink.cpp) ------------------------------------
+    // Applies a button pressed with `state`; a movement button also starts its release timer.
+    void pressButtonElement(boton* button, std::int32_t state);
+    // The blink timer's tick: the picked inputs switch between the selection colour and their own.
+    void blinkTick();
+    // The release timer's tick: the pressed movement button comes up.
+    void releaseMovementButton();
 
     // An element is about to be destroyed: it leaves every list and pointer held here. The main
     // window's engine hooks call it, next to the pick state's own clean-up.
@@ -124,6 +158,7 @@ public:
     std::int32_t lastMouseX = 0;          // canvas pixels of the last press
     std::int32_t lastMouseY = 0;
     std::int32_t blinkPhase = 0;
+    elem* activeMovementButton = nullptr;  // the movement button shown pressed until its release
 
     // --- Gestures -----------------------------------------------------------------------------------
     std::int32_t panning = 0;
@@ -142,6 +177,11 @@ public:
     Point rubberBandCorner;
     std::int32_t pointerX = 0;            // canvas pixels of the last movement, where the hover looks
     std::int32_t pointerY = 0;
+
+    // --- Keyboard and menu ----------------------------------------------------------------------------
+    std::int32_t plusMinusRun = 0;        // the current run of + / - keys has its undo checkpoint
+    std::int32_t arrowKeyRun = 0;         // the current run of arrow keys has its undo checkpoint
+    ElementPtrList candidates;            // the entries of the last candidate menu
 
 private:
     // Publishes the state the redraw, the pick and the element factory read.
@@ -198,6 +238,12 @@ private:
     void dragAxes(AxesElement* axes, Point p);
     void dragLabel(nombre* label, Point p);
 
+    // Release and keys
+    void applyRubberBand(std::int32_t shift);
+    void toggleOnRelease(std::int32_t shift);
+    void changeSampling(bool more);
+    bool editByDoubleClick(elem* h);
+
     MainWindowPort& port_;
     // The element under the pointer for the click being handled, and the element a new point is
     // made on; both are carried over every checkpoint taken meanwhile.
@@ -211,3 +257,9 @@ bool isDocumentShown();
 // The scale factor of one zoom step for the pointer rising by `pointerRise` world units (negative
 // when it moves down), held within bounds so that the figure never collapses or flips.
 double clampedZoomFactor(double pointerRise);
+
+// A label that follows its element (`mode` 0) takes the element's selection.
+void syncLabelSelection(elem* e);
+// The candidate menu's caption of an element: its type (the unit word for axes picked at a tick, the
+// function's text for a graph), a blank and its name.
+std::string elementCaption(const elem* e);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The custom cursors by number, as they are loaded at start-up; 0 is the platform's standard arrow.
 enum CanvasCursor : std::int32_t {
@@ -44,10 +45,14 @@ enum class MainTimer : std::int32_t {
     MovementRelease = 1,  // 150 ms, one shot: a pressed movement button comes up again
 };
 
-enum class MessageIcon : std::int32_t { Information = 0, Warning = 1, Error = 2 };
+// Named apart from the dialogs' icon enumeration (other values), so that both headers can meet.
+enum class PortMessageIcon : std::int32_t { Information = 0, Warning = 1, Error = 2 };
 
 // Mouse buttons as the canvas handlers receive them.
 enum CanvasMouseButton : std::int32_t { CanvasLeftButton = 0, CanvasRightButton = 1, CanvasMiddleButton = 2 };
+
+// The candidate menu starts a new column after this many entries.
+constexpr std::int32_t CandidateMenuColumnLength = 20;
 
 // Shift-state bits of the canvas handlers.
 constexpr std::int32_t ShiftStateShift = 1;
@@ -71,7 +76,7 @@ public:
 
     // Copies the back buffer to the screen.
     virtual void repaint() = 0;
-    virtual void showMessage(std::int32_t messageId, MessageIcon icon) = 0;
+    virtual void showMessage(std::int32_t messageId, PortMessageIcon icon) = 0;
 
     virtual void startTimer(MainTimer timer) = 0;
     virtual void stopTimer(MainTimer timer) = 0;
@@ -102,4 +107,8 @@ public:
     virtual std::int32_t horizontalScrollBarHeight() const = 0;
     virtual std::int32_t statusBarHeight() const = 0;
     virtual bool isActiveWindow() const = 0;
+
+    // Pops up a menu of `captions` at canvas pixel (x, y), in columns of CandidateMenuColumnLength,
+    // and waits for the choice: the chosen index, or -1 when the menu was dismissed.
+    virtual std::int32_t chooseCandidate(const std::vector<std::string>& captions, std::int32_t x, std::int32_t y) = 0;
 };

@@ -18,6 +18,7 @@ void CanvasStateMachine::FormMouseDown(std::int32_t button, std::int32_t shift, 
     if (startPan(button, x, y)) return;
     if (severalCandidates && (type == ToolSel || button == CanvasLeftButton)) {
         if (extensions.showCandidateMenu) extensions.showCandidateMenu(*this, x, y);
+        else showCandidateMenu(x, y);
         return;
     }
     const bool overElement = hoverActiveFlag() != 0;

@@ -9,6 +9,7 @@
 #include "engine/documento.h"
 #include "engine/text_tables.h"
 #include "mainwin/canvas/canvas_state_machine.h"
+#include "mainwin/canvas/status_line.h"
 #include "mainwin/canvas/tool_table.h"
 #include "render/redraw.h"
 
@@ -27,6 +28,7 @@ bool isDocumentShown() { return documentCounter != -1 && currentDocument != null
 
 CanvasStateMachine::CanvasStateMachine(MainWindowPort& port) : port_(port) {
     if (!constructionRequest) initConstructionTables();
+    installPromptAndButtonHooks(extensions);
     stepFilter = toolPickFilter(type);
     maskFromPickFilter(pickClassMask, stepFilter);
     pickContext.host = this;
@@ -110,9 +112,13 @@ void CanvasStateMachine::remapElementPointers(const ElementPointerRemap& remap) 
     remap.remapDroppingMissing(creationContext.pointList);
     remap.remapDroppingMissing(macroInitialList);
     remap.remapDroppingMissing(macroFinalList);
+    // A menu entry keeps its index, so a candidate without counterpart becomes null.
+    for (elem*& c : candidates)
+        if (c && !isIntersectionCandidate(c)) remap.remap(c);
     // A previewed crossing is a scratch record outside every list; picking carries its parents.
     for (elem** held : {&clickTarget_, &pointTarget_})
         if (*held && !isIntersectionCandidate(*held)) remap.remap(*held);
+    if (activeMovementButton) remap.remap(activeMovementButton);
 }
 
 void CanvasStateMachine::elementDestroyed(elem* e) {
@@ -123,8 +129,10 @@ void CanvasStateMachine::elementDestroyed(elem* e) {
     const auto isGone = [&gone](const elem* p) { return p && std::find(gone.begin(), gone.end(), p) != gone.end(); };
     for (ElementPtrList* list : {&pickedInputs, &creationContext.pointList, &macroInitialList, &macroFinalList})
         list->erase(std::remove_if(list->begin(), list->end(), isGone), list->end());
-    for (elem** held : {&clickTarget_, &pointTarget_})
+    for (elem** held : {&clickTarget_, &pointTarget_, &activeMovementButton})
         if (isGone(*held)) *held = nullptr;
+    for (elem*& c : candidates)
+        if (isGone(c)) c = nullptr;
     if (constructionRequest) {
         for (elem** p : {&constructionRequest->parent1, &constructionRequest->parent2, &constructionRequest->parent3})
             if (isGone(*p)) *p = nullptr;

@@ -43,6 +43,9 @@ public:
     std::int32_t height = 560;
     std::int32_t screenW = 800;
     std::int32_t screenH = 600;
+    // The candidate menus shown, and the answer the next one gets (-1: dismissed).
+    std::vector<std::vector<std::string>> candidateMenus;
+    std::int32_t candidateAnswer = -1;
 
     void setCursor(std::int32_t cursor) override { cursorId = cursor; }
     std::int32_t cursor() const override { return cursorId; }
@@ -50,7 +53,7 @@ public:
     void setStatusText(const std::string& text) override { status = text; }
     std::string statusText() const override { return status; }
     void repaint() override { ++repaints; }
-    void showMessage(std::int32_t id, MessageIcon) override { messages.push_back(id); }
+    void showMessage(std::int32_t id, PortMessageIcon) override { messages.push_back(id); }
     void startTimer(MainTimer t) override { running.insert(t); }
     void stopTimer(MainTimer t) override { running.erase(t); }
     bool isTimerRunning(MainTimer t) const override { return running.count(t) != 0; }
@@ -71,6 +74,10 @@ public:
     std::int32_t horizontalScrollBarHeight() const override { return 17; }
     std::int32_t statusBarHeight() const override { return 18; }
     bool isActiveWindow() const override { return true; }
+    std::int32_t chooseCandidate(const std::vector<std::string>& captions, std::int32_t, std::int32_t) override {
+        candidateMenus.push_back(captions);
+        return candidateAnswer;
+    }
 };
 
 // Undo recomputes and redraws what it restores, as the main window's host does.
