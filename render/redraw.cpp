@@ -402,12 +402,8 @@ int traverseIteration(Canvas* canvas, IterationElement* iteration, const Iterati
     return traverseIterationLevel(canvas, iteration, iteration->depth, walk, positions.data(), defined.data());
 }
 
-// ---- Drawn by later work ------------------------------------------------------------------------
-// Each of these is replaced by its own work; until then its class draws nothing.
+// ---- One level of the iteration walk --------------------------------------------------------------
 
-void drawOperandLabels() {}
-void drawIterationRowLabels() {}
-void drawRubberBand() {}
 namespace {
 
 // Draws the considered copies of one level in the level's colour and style.

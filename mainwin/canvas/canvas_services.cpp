@@ -10,13 +10,14 @@
 #include "engine/point_on_element.h"
 #include "engine/value_placement.h"
 #include "render/hit_tests.h"
+#include "render/previews.h"
 
 // The engine's own operations; tests may swap a slot for a fake.
 ConstructionServices constructionServices{
     bindPointWithoutRedraw, createTransformedImage, createRegularPolygon, createAllIntersections,
     canBuildLocus,          scaleConstruction,      dragAttachedText,
 };
-PreviewServices previewServices;
+PreviewServices previewServices{drawPolygonPreview, chooseStarPolygon, drawRegularPolygonPreview};
 
 elem* bindNewPointToElement(elem* target, double x, double y) {
     if (!target) return nullptr;

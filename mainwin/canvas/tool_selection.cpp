@@ -11,6 +11,7 @@
 #include "mainwin/canvas/canvas_state_machine.h"
 #include "mainwin/canvas/status_line.h"
 #include "mainwin/canvas/tool_table.h"
+#include "render/previews.h"
 #include "render/redraw.h"
 
 namespace {
@@ -53,6 +54,9 @@ void CanvasStateMachine::publishState() {
         redrawPipeline->blinkTimerRunning = port_.isTimerRunning(MainTimer::Blink) ? 1 : 0;
         redrawPipeline->pointer = PixelPoint{pointerX, pointerY};
     }
+    rubberBandOverlay.rectangleDefined = rectangleDefined;
+    rubberBandOverlay.start = rubberBandAnchor;
+    rubberBandOverlay.corner = rubberBandCorner;
     pickContext.stepIndex = stepIndex;
     pickContext.pickedInputs = &pickedInputs;
     pickContext.currentMacro = currentMacro;

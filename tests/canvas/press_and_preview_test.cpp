@@ -2,6 +2,8 @@
 // the previews that follow the pointer after the first pick.
 #include "tests/canvas/canvas_fixture.h"
 
+#include "render/previews.h"
+
 namespace {
 
 class PressTest : public CanvasTest {};
@@ -18,6 +20,9 @@ TEST_F(PressTest, TheMoveToolStartsARubberBandOnEmptyCanvasAndShiftKeepsTheSelec
     moveTo(20, 30, ShiftStateLeft);
     EXPECT_NEAR(machine->rubberBandCorner.x, 20.0, 1e-9);
     EXPECT_NEAR(machine->rubberBandAnchor.x, -50.0, 1e-9);
+    // The renderer draws the band from the corners the machine hands it.
+    EXPECT_NEAR(rubberBandOverlay.start.y, -50.0, 1e-9);
+    EXPECT_NEAR(rubberBandOverlay.corner.y, 30.0, 1e-9);
 
     machine->rubberBandActive = 0;
     click(-50, -50);
