@@ -33,6 +33,10 @@ std::vector<Side> lineSides(const RecordingCanvas& r) {
 
 class PreviewTest : public DrawTest {
 protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        loadBuiltInTexts();  // "no existente" and the unit words come from the text tables
+    }
     void TearDown() override {
         rubberBandOverlay = RubberBandOverlay{};
         iterationRow = -1;
