@@ -14,6 +14,7 @@
 #include <memory>
 #include <span>
 
+#include "document/element_clipboard.h"
 #include "engine/tool_codes.h"
 #include "mainwin/dialog_port.h"
 
@@ -284,6 +285,26 @@ public:
     void axesPaletteTimerTimer();
     void vectorPaletteTimerTimer();
     void releaseMovementButton();
+
+    // --- The Edit menu (edit_menu.cpp) -----------------------------------------------------------
+    // The menu opens: its items are enabled by what the document holds and what is selected.
+    void Edicin1Click();
+    // The menu closed: its commands are enabled again, so their shortcuts keep working (each checks
+    // for itself whether it has anything to do).
+    void Edicin1Closed();
+    void M_undoClick();
+    void M_redoClick();
+    void M_ElimTodoClick();
+    void M_selec_todoClick();
+    void M_cortarClick();
+    void M_copiarClick();
+    void M_pegarClick();
+    void M_traza_desactivarClick();
+    void M_dibtodoClick();
+    // The values of the selected elements of the list as text on the platform clipboard.
+    void copySelectedValuesToClipboard(elem* head);
+    // Copies of elements for paste, kept across documents; replaced by the next copy.
+    ElementClipboard elementClipboard;
 
     // --- Recent files, last folders and the Macros menu (recent_files_menu.cpp) ------------------
     // The ten items of the recent-files submenu, made once with the form, none in the submenu yet.

@@ -105,22 +105,22 @@ constexpr MenuItemRow M_abrir_recientesItems[] = {
 
 constexpr MenuItemRow Edicin1Items[] = {
     // item                     caption                         kind  shortcut                          tag handler
-    {ITEM(M_undo),              "Deshacer",                     Cmd,  Qt::CTRL | Qt::Key_Z,              0, {}},
-    {ITEM(M_redo),              "Rehacer",                      Cmd,  NoKey,                             0, {}},
+    {ITEM(M_undo),              "Deshacer",                     Cmd,  Qt::CTRL | Qt::Key_Z,              0, &TForm1::M_undoClick},
+    {ITEM(M_redo),              "Rehacer",                      Cmd,  NoKey,                             0, &TForm1::M_redoClick},
     {SEPARATOR},
-    {ITEM(M_cortar),            "Cortar",                       Cmd,  NoKey,                             0, {}},
-    {ITEM(M_copiar),            "Copiar",                       Cmd,  NoKey,                             0, {}},
-    {ITEM(M_pegar),             "Pegar",                        Cmd,  NoKey,                             0, {}},
+    {ITEM(M_cortar),            "Cortar",                       Cmd,  NoKey,                             0, &TForm1::M_cortarClick},
+    {ITEM(M_copiar),            "Copiar",                       Cmd,  NoKey,                             0, &TForm1::M_copiarClick},
+    {ITEM(M_pegar),             "Pegar",                        Cmd,  NoKey,                             0, &TForm1::M_pegarClick},
     {ITEM(M_ElimSel),           "Borrar",                       Cmd,  QKeyCombination(Qt::Key_Delete),   0, &TForm1::M_ElimSelClick},
-    {ITEM(M_selec_todo),        "Seleccionar todo",             Cmd,  NoKey,                             0, {}},
-    {ITEM(M_ElimTodo),          "Eliminar todo",                Cmd,  NoKey,                             0, {}},
+    {ITEM(M_selec_todo),        "Seleccionar todo",             Cmd,  NoKey,                             0, &TForm1::M_selec_todoClick},
+    {ITEM(M_ElimTodo),          "Eliminar todo",                Cmd,  NoKey,                             0, &TForm1::M_ElimTodoClick},
     {SEPARATOR},
     {ITEM(M_editelem),          "Editar elemento",              Cmd,  NoKey,                             0, &TForm1::BotEditClick},
     {ITEM(M_elimelem),          "Eliminar elemento",            Cmd,  NoKey,                             0, &TForm1::BotEditClick},
     {ITEM(M_vernover),          "Ocultar/Ver",                  Cmd,  NoKey,                             0, &TForm1::BotEditClick},
     {SEPARATOR},
-    {ITEM(M_traza_desactivar),  "Desactivar todas las trazas",  Cmd,  NoKey,                             0, {}},
-    {ITEM(M_dibtodo),           "Borrar trazas",                Cmd,  NoKey,                             0, {}},
+    {ITEM(M_traza_desactivar),  "Desactivar todas las trazas",  Cmd,  NoKey,                             0, &TForm1::M_traza_desactivarClick},
+    {ITEM(M_dibtodo),           "Borrar trazas",                Cmd,  NoKey,                             0, &TForm1::M_dibtodoClick},
 };
 
 constexpr MenuItemRow Ver1Items[] = {
@@ -288,6 +288,8 @@ void TForm1::buildMenus() {
         this->*row.menu = menu;
     }
     connect(Ver1, &QMenu::aboutToShow, this, &TForm1::Ver1Click);
+    connect(Edicin1, &QMenu::aboutToShow, this, &TForm1::Edicin1Click);
+    connect(Edicin1, &QMenu::aboutToHide, this, &TForm1::Edicin1Closed);
     connect(M_documento, &QMenu::aboutToShow, this, &TForm1::M_documentoClick);
 
     for (const MenuContents& contents : MenuContentsTable) {
