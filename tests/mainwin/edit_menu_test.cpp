@@ -9,7 +9,7 @@
 #include <QLocale>
 
 #include "document/undo_redo.h"
-#include "document_fixture.h"
+#include "started_window_fixture.h"
 #include "engine/create_element.h"
 #include "engine/display_texts.h"
 #include "engine/recompute.h"
@@ -17,37 +17,15 @@
 
 namespace {
 
-class EditMenuTest : public DocumentsTest {
+class EditMenuTest : public StartedWindowTest {
 protected:
     void SetUp() override {
-        DocumentsTest::SetUp();
-        const QString program = pathIn(QStringLiteral("program"));
-        const QString languages = QDir(program).filePath(QStringLiteral("languages"));
-        ASSERT_TRUE(QDir().mkpath(languages));
-        QFile shipped(QDir::cleanPath(QStringLiteral(ZEMA_FIXTURES "/../../../languages/es.lng")));
-        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-        QFile language(QDir(languages).filePath(QStringLiteral("es.lng")));
-        ASSERT_TRUE(language.open(QIODevice::WriteOnly));
-        language.write(shipped.readAll());
-        language.close();
-        env.programFolder = program.toStdString();
-        env.optionsFilePath = QDir(program).filePath(QStringLiteral("zema.ini")).toStdString();
-        env.languagesFolder = languages.toStdString();
-        form = std::make_unique<TForm1>();
-        form->setScreenSize(QSize(1280, 1024));
-        ASSERT_EQ(form->FormCreate(env), StartupStatus::Running);
-        form->setWindowState(Qt::WindowNoState);
-        form->setGeometry(20, 20, 1000, 760);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->setEnabled(true);
+        StartedWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_NE(currentDocument, nullptr);
     }
     void TearDown() override {
-        DocumentsTest::TearDown();
-        creationContext.pointList.clear();
-        languagesFolderPath.clear();
-        loadBuiltInTexts();
+        StartedWindowTest::TearDown();
         QLocale::setDefault(QLocale::c());
     }
 
@@ -85,7 +63,6 @@ protected:
         for (elem* e = currentDocument->firstElement; e; e = e->nextElement) e->selected = 1;
     }
 
-    StartupEnvironment env;
 };
 
 TEST_F(EditMenuTest, TwoPastesAreTwoIndependentCopiesAndOneUndoStepEach) {
