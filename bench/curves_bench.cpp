@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/create_element.h"
-#include "engine/curve_intersections.h"
-#include "engine/documento.h"
-#include "engine/loci.h"
-#include "engine/program_options.h"
-#include "engine/recompute.h"
+#include "engine/constructions/create_element.h"
+#include "engine/curves/curve_intersections.h"
+#include "engine/model/documento.h"
+#include "engine/curves/loci.h"
+#include "engine/options/program_options.h"
+#include "engine/recompute/recompute.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "engine/documento.h"
-#include "engine/elem.h"
-#include "engine/element_list.h"
+#include "engine/model/documento.h"
+#include "engine/model/elem.h"
+#include "engine/model/element_list.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "document/file_format.h"
-#include "engine/documento.h"
-#include "engine/element_list.h"
+#include "engine/model/documento.h"
+#include "engine/model/element_list.h"
 
 namespace {
 

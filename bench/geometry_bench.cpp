@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/coordinates.h"
-#include "engine/documento.h"
-#include "engine/intersections.h"
-#include "engine/point_on_element.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/model/documento.h"
+#include "engine/geometry/intersections.h"
+#include "engine/geometry/point_on_element.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include <memory>
 
-#include "engine/create_element.h"
-#include "engine/documento.h"
-#include "engine/element_list.h"
-#include "engine/intersection_points.h"
-#include "engine/program_options.h"
-#include "engine/recompute.h"
-#include "engine/tool_codes.h"
+#include "engine/constructions/create_element.h"
+#include "engine/model/documento.h"
+#include "engine/model/element_list.h"
+#include "engine/recompute/intersection_points.h"
+#include "engine/options/program_options.h"
+#include "engine/recompute/recompute.h"
+#include "engine/options/tool_codes.h"
 
 namespace {
 

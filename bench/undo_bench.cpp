@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "document/undo_redo.h"
-#include "engine/clone.h"
-#include "engine/element_list.h"
+#include "engine/constructions/clone.h"
+#include "engine/model/element_list.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/clone.h"
-#include "engine/construction_edits.h"
-#include "engine/display_texts.h"
-#include "engine/element_list.h"
+#include "engine/constructions/clone.h"
+#include "engine/constructions/construction_edits.h"
+#include "engine/texts/display_texts.h"
+#include "engine/model/element_list.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/documento.h"
-#include "engine/elem.h"
+#include "engine/model/documento.h"
+#include "engine/model/elem.h"
 
 // The clipboard's own list. It is self-contained (every link points into it), so it outlives the
 // document it was copied from; the next copy replaces it.

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "document/file_layout.h"
-#include "engine/element_list.h"
+#include "engine/model/element_list.h"
 
 DocumentFileContext documentFileContext;
 

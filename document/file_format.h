@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "document/byte_stream.h"
-#include "engine/documento.h"
-#include "engine/elem.h"
+#include "engine/model/documento.h"
+#include "engine/model/elem.h"
 
 // Second int32 of every file. Files of version 300 and lower may carry the old numbers.
 enum DocumentFileKind : std::int32_t {

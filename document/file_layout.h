@@ -8,7 +8,7 @@
 
 #include "document/byte_stream.h"
 #include "document/file_format.h"
-#include "engine/elem.h"
+#include "engine/model/elem.h"
 
 // Records are passed as `const T` when writing and `T` when reading. Counts are checked here, as
 // they are read, against their capacity and the bytes left; what a record means is checked by a

@@ -6,7 +6,7 @@
 #include <span>
 #include <unordered_map>
 
-#include "engine/element_list.h"
+#include "engine/model/element_list.h"
 #include "engine/expr/expr_codes.h"
 #include "engine/expr/expr_compiler.h"
 

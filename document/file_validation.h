@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "engine/documento.h"
-#include "engine/elem.h"
+#include "engine/model/documento.h"
+#include "engine/model/elem.h"
 
 // Largest depth of an iteration with this many sources and image sets, so that the copies drawn
 // stay near 50000.

@@ -5,8 +5,8 @@
 
 #include "document/file_format.h"
 #include "document/file_layout.h"
-#include "engine/clone.h"
-#include "engine/program_options.h"
+#include "engine/constructions/clone.h"
+#include "engine/options/program_options.h"
 
 using namespace file_layout;
 

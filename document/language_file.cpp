@@ -10,9 +10,9 @@
 #include "document/byte_stream.h"
 #include "document/cp1252.h"
 #include "document/program_info.h"
-#include "engine/program_options.h"
-#include "engine/text_tables.h"
-#include "engine/utf8_text.h"
+#include "engine/options/program_options.h"
+#include "engine/texts/text_tables.h"
+#include "engine/texts/utf8_text.h"
 
 std::string languagesFolderPath;
 std::string programTitleText;

@@ -9,8 +9,8 @@
 
 #include "document/byte_stream.h"
 #include "document/file_layout.h"
-#include "engine/documento.h"
-#include "engine/utf8_text.h"
+#include "engine/model/documento.h"
+#include "engine/texts/utf8_text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/program_options.h"
+#include "engine/options/program_options.h"
 
 struct Documento_zema;
 

@@ -2,8 +2,8 @@
 #include "document/startup_settings.h"
 
 #include "document/language_file.h"
-#include "engine/documento.h"
-#include "engine/program_options.h"
+#include "engine/model/documento.h"
+#include "engine/options/program_options.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/clone.h"
+#include "engine/constructions/clone.h"
 
 UndoHost* undoHost = nullptr;
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/documento.h"
+#include "engine/model/documento.h"
 
 // What undo needs from the windows above it. The main window installs one; tests a recording one.
 // With none installed undo works on the lists alone.

@@ -15,7 +15,7 @@
 #include <span>
 
 #include "document/element_clipboard.h"
-#include "engine/tool_codes.h"
+#include "engine/options/tool_codes.h"
 #include "mainwin/dialog_port.h"
 
 class QAction;

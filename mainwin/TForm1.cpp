@@ -17,9 +17,9 @@
 #include <QStatusBar>
 #include <QToolButton>
 
-#include "engine/documento.h"
-#include "engine/program_options.h"
-#include "engine/text_tables.h"
+#include "engine/model/documento.h"
+#include "engine/options/program_options.h"
+#include "engine/texts/text_tables.h"
 #include "mainwin/PRINCIP.h"
 #include "mainwin/canvas_area.h"
 #include "mainwin/canvas_binding.h"

@@ -15,8 +15,8 @@
 #include <algorithm>
 
 #include "document/file_format.h"
-#include "engine/documento.h"
-#include "engine/program_options.h"
+#include "engine/model/documento.h"
+#include "engine/options/program_options.h"
 #include "mainwin/PRINCIP.h"
 #include "mainwin/document_steps.h"
 #include "mainwin/tool_buttons.h"

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "engine/text_tables.h"
+#include "engine/texts/text_tables.h"
 
 namespace {
 

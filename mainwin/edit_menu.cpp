@@ -8,8 +8,8 @@
 
 #include "document/element_clipboard.h"
 #include "document/undo_redo.h"
-#include "engine/documento.h"
-#include "engine/element_list.h"
+#include "engine/model/documento.h"
+#include "engine/model/element_list.h"
 #include "mainwin/PRINCIP.h"
 #include "mainwin/canvas_binding.h"
 #include "mainwin/document_steps.h"

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "engine/coordinates.h"
+#include "engine/geometry/coordinates.h"
 #include "mainwin/PRINCIP.h"
 #include "mainwin/canvas/buttons_and_blink.h"
 #include "mainwin/canvas_area.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "document/undo_redo.h"
-#include "engine/create_element.h"
-#include "engine/engine_hooks.h"
+#include "engine/constructions/create_element.h"
+#include "engine/model/engine_hooks.h"
 
 class TForm1;
 

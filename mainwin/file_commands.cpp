@@ -11,9 +11,9 @@
 
 #include "document/file_format.h"
 #include "document/undo_redo.h"
-#include "engine/coordinates.h"
-#include "engine/documento.h"
-#include "engine/element_list.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/model/documento.h"
+#include "engine/model/element_list.h"
 #include "mainwin/PRINCIP.h"
 #include "mainwin/document_steps.h"
 #include "render/picking.h"

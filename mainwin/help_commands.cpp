@@ -3,7 +3,7 @@
 // stands for it, and a missing page is reported as a missing help file.
 #include "document/language_file.h"
 #include "document/qt/help.h"
-#include "engine/program_options.h"
+#include "engine/options/program_options.h"
 #include "mainwin/PRINCIP.h"
 
 namespace {

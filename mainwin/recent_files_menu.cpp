@@ -5,9 +5,9 @@
 #include <QMenu>
 
 #include "document/qt/recent_files.h"
-#include "engine/documento.h"
-#include "engine/program_options.h"
-#include "engine/text_tables.h"
+#include "engine/model/documento.h"
+#include "engine/options/program_options.h"
+#include "engine/texts/text_tables.h"
 #include "mainwin/PRINCIP.h"
 
 namespace {

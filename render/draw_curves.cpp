@@ -8,14 +8,14 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/conics.h"
-#include "engine/construction_edits.h"
-#include "engine/coordinates.h"
-#include "engine/display_texts.h"
-#include "engine/documento.h"
-#include "engine/intersections.h"
-#include "engine/loci.h"
-#include "engine/program_options.h"
+#include "engine/curves/conics.h"
+#include "engine/constructions/construction_edits.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/texts/display_texts.h"
+#include "engine/model/documento.h"
+#include "engine/geometry/intersections.h"
+#include "engine/curves/loci.h"
+#include "engine/options/program_options.h"
 #include "render/draw_primitives.h"
 #include "render/redraw.h"
 #include "render/view.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/elem.h"
+#include "engine/model/elem.h"
 #include "platform/canvas.h"
 
 // The redraw's entry points (declared in render/redraw.h): drawLocus, drawFunctionGraph,

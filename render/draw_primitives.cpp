@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/areas_arcs.h"
-#include "engine/coordinates.h"
-#include "engine/documento.h"
-#include "engine/intersections.h"
-#include "engine/recompute.h"
+#include "engine/geometry/areas_arcs.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/model/documento.h"
+#include "engine/geometry/intersections.h"
+#include "engine/recompute/recompute.h"
 #include "render/redraw.h"
 #include "render/view.h"
 

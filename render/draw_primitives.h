@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/elem.h"
-#include "engine/point.h"
+#include "engine/model/elem.h"
+#include "engine/model/point.h"
 #include "platform/canvas.h"
 
 // Line styles: 1 solid, 2 width 3, 3 dotted, 4 dash-dot, -1 width 3 and -2 width 5 (selection

@@ -10,11 +10,11 @@
 #include <limits>
 #include <vector>
 
-#include "engine/coordinates.h"
-#include "engine/display_texts.h"
-#include "engine/documento.h"
-#include "engine/utf8_text.h"
-#include "engine/value_placement.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/texts/display_texts.h"
+#include "engine/model/documento.h"
+#include "engine/texts/utf8_text.h"
+#include "engine/texts/value_placement.h"
 #include "platform/bitmap.h"
 #include "render/draw_primitives.h"
 #include "render/hit_tests.h"

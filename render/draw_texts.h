@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/elem.h"
+#include "engine/model/elem.h"
 #include "platform/canvas.h"
 
 // The redraw's entry points are declared in render/redraw.h: drawTextElement, drawNameLabel,

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/documento.h"
-#include "engine/elem.h"
-#include "engine/point.h"
-#include "engine/point_on_element.h"
+#include "engine/model/documento.h"
+#include "engine/model/elem.h"
+#include "engine/model/point.h"
+#include "engine/geometry/point_on_element.h"
 #include "platform/canvas.h"
 
 // The cursor numbers picking uses (the main window's custom cursors).

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/construction_edits.h"
-#include "engine/coordinates.h"
-#include "engine/documento.h"
-#include "engine/intersection_points.h"
-#include "engine/program_options.h"
-#include "engine/recompute.h"
-#include "engine/text_tables.h"
+#include "engine/constructions/construction_edits.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/model/documento.h"
+#include "engine/recompute/intersection_points.h"
+#include "engine/options/program_options.h"
+#include "engine/recompute/recompute.h"
+#include "engine/texts/text_tables.h"
 #include "platform/canvas.h"
 #include "render/hit_tests.h"
 #include "render/redraw.h"

@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/clone.h"
-#include "engine/elem.h"
-#include "engine/tool_pick_filters.h"
+#include "engine/constructions/clone.h"
+#include "engine/model/elem.h"
+#include "engine/options/tool_pick_filters.h"
 #include "platform/bitmap.h"
 
 constexpr std::int32_t MaxHits = 100;

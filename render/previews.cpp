@@ -9,13 +9,13 @@
 #include <numbers>
 #include <numeric>
 
-#include "engine/coordinates.h"
-#include "engine/create_element.h"
-#include "engine/display_texts.h"
-#include "engine/documento.h"
-#include "engine/iteration.h"
-#include "engine/program_options.h"
-#include "engine/text_tables.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/constructions/create_element.h"
+#include "engine/texts/display_texts.h"
+#include "engine/model/documento.h"
+#include "engine/constructions/iteration.h"
+#include "engine/options/program_options.h"
+#include "engine/texts/text_tables.h"
 #include "render/draw_primitives.h"
 #include "render/draw_texts.h"
 #include "render/hit_tests.h"

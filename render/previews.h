@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/elem.h"
-#include "engine/point.h"
+#include "engine/model/elem.h"
+#include "engine/model/point.h"
 #include "platform/canvas.h"
 
 // The four sides of the axis-parallel rectangle with opposite corners P and Q (world), never smooth.

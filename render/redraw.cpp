@@ -4,7 +4,7 @@
 // put back by a scope object, so no early return or exception leaves the document altered.
 #include "render/redraw.h"
 
-#include "engine/iteration.h"
+#include "engine/constructions/iteration.h"
 #include "render/picking.h"
 #include "render/view.h"
 
@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/clone.h"
-#include "engine/coordinates.h"
-#include "engine/program_options.h"
-#include "engine/recompute.h"
-#include "engine/tool_codes.h"
+#include "engine/constructions/clone.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/options/program_options.h"
+#include "engine/recompute/recompute.h"
+#include "engine/options/tool_codes.h"
 #include "platform/raster_canvas.h"
 #include "render/draw_primitives.h"
 #include "render/picking.h"

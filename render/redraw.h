@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/documento.h"
-#include "engine/elem.h"
-#include "engine/point.h"
+#include "engine/model/documento.h"
+#include "engine/model/elem.h"
+#include "engine/model/point.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "engine/coordinates.h"
-#include "engine/loci.h"
-#include "engine/program_options.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/curves/loci.h"
+#include "engine/options/program_options.h"
 
 WorldSegment planeEdges[4];
 WorldSegment viewEdges[4];

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "engine/documento.h"
-#include "engine/elem.h"
-#include "engine/point.h"
+#include "engine/model/documento.h"
+#include "engine/model/elem.h"
+#include "engine/model/point.h"
 
 struct WorldSegment {
     double x1 = 0.0;

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/create_element.h"
-#include "engine/documento.h"
-#include "engine/element_list.h"
-#include "engine/program_options.h"
-#include "engine/recompute.h"
-#include "engine/tool_codes.h"
+#include "engine/constructions/create_element.h"
+#include "engine/model/documento.h"
+#include "engine/model/element_list.h"
+#include "engine/options/program_options.h"
+#include "engine/recompute/recompute.h"
+#include "engine/options/tool_codes.h"
 #include "render/redraw.h"
 #include "render/view.h"
 

@@ -9,7 +9,7 @@
 #include <array>
 
 #include "document/text_scrambler.h"
-#include "engine/tool_codes.h"
+#include "engine/options/tool_codes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "document/language_file.h"
 #include "document/options_file.h"
-#include "engine/program_options.h"
+#include "engine/options/program_options.h"
 
 namespace {
 

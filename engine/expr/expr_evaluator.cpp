@@ -8,8 +8,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/checked_math.h"
-#include "engine/documento.h"
+#include "engine/geometry/checked_math.h"
+#include "engine/model/documento.h"
 #include "engine/expr/expr_compiler.h"
 #include "engine/expr/expr_random.h"
 #include "engine/expr/expr_stack.h"

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine/elem.h"
+#include "engine/model/elem.h"
 #include "engine/expr/expr_codes.h"
 
 inline constexpr double degreesPerRadian = 180.0 / ExpressionPi;

@@ -7,9 +7,9 @@
 #include <limits>
 #include <unordered_set>
 
-#include "engine/checked_math.h"
-#include "engine/documento.h"
-#include "engine/element_list.h"
+#include "engine/geometry/checked_math.h"
+#include "engine/model/documento.h"
+#include "engine/model/element_list.h"
 #include "engine/expr/expr_evaluator.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/elem.h"
+#include "engine/model/elem.h"
 #include "engine/expr/expr_stack.h"
 
 enum UnitMagnitude : std::int32_t { MagnitudeNone = 0, MagnitudeLength = 1, MagnitudeAngle = 3 };

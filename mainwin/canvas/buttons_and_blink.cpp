@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "engine/documento.h"
-#include "engine/element_list.h"
-#include "engine/point_on_element.h"
+#include "engine/model/documento.h"
+#include "engine/model/element_list.h"
+#include "engine/geometry/point_on_element.h"
 #include "mainwin/canvas/canvas_state_machine.h"
 #include "render/picking.h"
 #include "render/redraw.h"

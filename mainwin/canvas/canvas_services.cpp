@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "engine/compound_constructions.h"
-#include "engine/construction_edits.h"
-#include "engine/create_element.h"
-#include "engine/loci.h"
-#include "engine/point_on_element.h"
-#include "engine/value_placement.h"
+#include "engine/constructions/compound_constructions.h"
+#include "engine/constructions/construction_edits.h"
+#include "engine/constructions/create_element.h"
+#include "engine/curves/loci.h"
+#include "engine/geometry/point_on_element.h"
+#include "engine/texts/value_placement.h"
 #include "render/hit_tests.h"
 #include "render/previews.h"
 

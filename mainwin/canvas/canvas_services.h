@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/elem.h"
-#include "engine/point.h"
+#include "engine/model/elem.h"
+#include "engine/model/point.h"
 #include "platform/canvas.h"
 
 struct ConstructionServices {

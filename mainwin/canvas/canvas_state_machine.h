@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/clone.h"
-#include "engine/element_list.h"
-#include "engine/elem.h"
-#include "engine/point.h"
-#include "engine/tool_codes.h"
-#include "engine/tool_pick_filters.h"
+#include "engine/constructions/clone.h"
+#include "engine/model/element_list.h"
+#include "engine/model/elem.h"
+#include "engine/model/point.h"
+#include "engine/options/tool_codes.h"
+#include "engine/options/tool_pick_filters.h"
 #include "mainwin/canvas/main_window_port.h"
 #include "render/hit_tests.h"
 #include "render/picking.h"

@@ -6,10 +6,10 @@
 #include <numbers>
 
 #include "document/undo_redo.h"
-#include "engine/coordinates.h"
-#include "engine/create_element.h"
-#include "engine/intersection_points.h"
-#include "engine/recompute.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/constructions/create_element.h"
+#include "engine/recompute/intersection_points.h"
+#include "engine/recompute/recompute.h"
 #include "mainwin/canvas/canvas_services.h"
 #include "mainwin/canvas/canvas_state_machine.h"
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/create_element.h"
-#include "engine/display_texts.h"
-#include "engine/documento.h"
-#include "engine/element_list.h"
-#include "engine/text_tables.h"
+#include "engine/constructions/create_element.h"
+#include "engine/texts/display_texts.h"
+#include "engine/model/documento.h"
+#include "engine/model/element_list.h"
+#include "engine/texts/text_tables.h"
 #include "mainwin/canvas/canvas_state_machine.h"
 #include "render/redraw.h"
 

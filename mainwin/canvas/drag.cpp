@@ -7,12 +7,12 @@
 #include <limits>
 #include <numbers>
 
-#include "engine/coordinates.h"
-#include "engine/documento.h"
-#include "engine/element_list.h"
-#include "engine/intersections.h"
-#include "engine/point_on_element.h"
-#include "engine/recompute.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/model/documento.h"
+#include "engine/model/element_list.h"
+#include "engine/geometry/intersections.h"
+#include "engine/geometry/point_on_element.h"
+#include "engine/recompute/recompute.h"
 #include "mainwin/canvas/canvas_services.h"
 #include "mainwin/canvas/canvas_state_machine.h"
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/create_element.h"
-#include "engine/documento.h"
-#include "engine/element_list.h"
+#include "engine/constructions/create_element.h"
+#include "engine/model/documento.h"
+#include "engine/model/element_list.h"
 #include "mainwin/canvas/canvas_state_machine.h"
 #include "mainwin/canvas/selection_nudge.h"
 #include "render/redraw.h"

@@ -2,12 +2,12 @@
 // has one, and the label's offset from the anchor, which never exceeds the label distance option.
 #include <algorithm>
 
-#include "engine/areas_arcs.h"
-#include "engine/coordinates.h"
-#include "engine/intersections.h"
-#include "engine/point_on_element.h"
-#include "engine/program_options.h"
-#include "engine/recompute.h"
+#include "engine/geometry/areas_arcs.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/geometry/intersections.h"
+#include "engine/geometry/point_on_element.h"
+#include "engine/options/program_options.h"
+#include "engine/recompute/recompute.h"
 #include "mainwin/canvas/canvas_state_machine.h"
 
 namespace {

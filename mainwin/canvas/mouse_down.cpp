@@ -2,9 +2,9 @@
 // the click step of the current tool; the automatic point a click supplies and the commit with its
 // one undo checkpoint per construction.
 #include "document/undo_redo.h"
-#include "engine/coordinates.h"
-#include "engine/create_element.h"
-#include "engine/documento.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/constructions/create_element.h"
+#include "engine/model/documento.h"
 #include "mainwin/canvas/canvas_services.h"
 #include "mainwin/canvas/canvas_state_machine.h"
 #include "render/redraw.h"

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "document/undo_redo.h"
-#include "engine/coordinates.h"
-#include "engine/documento.h"
-#include "engine/program_options.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/model/documento.h"
+#include "engine/options/program_options.h"
 #include "mainwin/canvas/canvas_services.h"
 #include "mainwin/canvas/canvas_state_machine.h"
 #include "render/draw_primitives.h"

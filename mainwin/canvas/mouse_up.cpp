@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/documento.h"
-#include "engine/program_options.h"
-#include "engine/rectangle_test.h"
+#include "engine/model/documento.h"
+#include "engine/options/program_options.h"
+#include "engine/constructions/element_meets_rectangle.h"
 #include "mainwin/canvas/canvas_state_machine.h"
 #include "render/redraw.h"
 

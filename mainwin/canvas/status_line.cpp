@@ -1,8 +1,8 @@
 // The status line: unit labels, the step prompt table and the macro input prompt.
 #include "mainwin/canvas/status_line.h"
 
-#include "engine/documento.h"
-#include "engine/text_tables.h"
+#include "engine/model/documento.h"
+#include "engine/texts/text_tables.h"
 #include "mainwin/canvas/canvas_state_machine.h"
 
 std::string coordSystemLabel(const Documento_zema& document, const std::string& previous) {

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "document/undo_redo.h"
-#include "engine/coordinates.h"
-#include "engine/create_element.h"
-#include "engine/documento.h"
-#include "engine/text_tables.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/constructions/create_element.h"
+#include "engine/model/documento.h"
+#include "engine/texts/text_tables.h"
 #include "mainwin/canvas/canvas_state_machine.h"
 #include "mainwin/canvas/status_line.h"
 #include "mainwin/canvas/tool_table.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/tool_codes.h"
+#include "engine/options/tool_codes.h"
 #include "mainwin/canvas/main_window_port.h"
 
 struct ToolRow {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "document/element_clipboard.h"
-#include "engine/display_texts.h"
-#include "engine/element_list.h"
-#include "engine/text_tables.h"
+#include "engine/texts/display_texts.h"
+#include "engine/model/element_list.h"
+#include "engine/texts/text_tables.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "engine/recompute.h"
+#include "engine/recompute/recompute.h"
 #include "file_test_support.h"
 
 using namespace file_test;

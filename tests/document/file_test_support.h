@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "document/file_format.h"
-#include "engine/clone.h"
-#include "engine/documento.h"
-#include "engine/elem.h"
-#include "engine/element_list.h"
+#include "engine/constructions/clone.h"
+#include "engine/model/documento.h"
+#include "engine/model/elem.h"
+#include "engine/model/element_list.h"
 
 namespace file_test {
 

@@ -2,7 +2,7 @@
 // of what each version lacked, and saved again as version 500.
 #include <gtest/gtest.h>
 
-#include "engine/program_options.h"
+#include "engine/options/program_options.h"
 #include "file_test_support.h"
 
 using namespace file_test;

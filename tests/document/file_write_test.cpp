@@ -6,7 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "engine/program_options.h"
+#include "engine/options/program_options.h"
 #include "file_test_support.h"
 
 using namespace file_test;

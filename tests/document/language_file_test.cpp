@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "document/language_file.h"
-#include "engine/program_options.h"
-#include "engine/text_tables.h"
-#include "engine/utf8_text.h"
+#include "engine/options/program_options.h"
+#include "engine/texts/text_tables.h"
+#include "engine/texts/utf8_text.h"
 #include "settings_test_support.h"
 
 using namespace settings_test;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "document/options_file.h"
-#include "engine/documento.h"
+#include "engine/model/documento.h"
 #include "settings_test_support.h"
 
 using namespace settings_test;

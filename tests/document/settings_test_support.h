@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "document/language_file.h"
-#include "engine/program_options.h"
-#include "engine/text_tables.h"
+#include "engine/options/program_options.h"
+#include "engine/texts/text_tables.h"
 
 namespace settings_test {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "document/language_file.h"
-#include "engine/text_tables.h"
-#include "engine/utf8_text.h"
+#include "engine/texts/text_tables.h"
+#include "engine/texts/utf8_text.h"
 #include "settings_test_support.h"
 
 using namespace settings_test;

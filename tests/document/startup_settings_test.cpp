@@ -10,7 +10,7 @@
 #include "document/language_file.h"
 #include "document/options_file.h"
 #include "document/startup_settings.h"
-#include "engine/documento.h"
+#include "engine/model/documento.h"
 #include "settings_test_support.h"
 
 using namespace settings_test;

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "document/undo_redo.h"
-#include "engine/clone.h"
-#include "engine/element_list.h"
-#include "engine/engine_hooks.h"
+#include "engine/constructions/clone.h"
+#include "engine/model/element_list.h"
+#include "engine/model/engine_hooks.h"
 
 namespace {
 

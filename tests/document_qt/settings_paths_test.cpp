@@ -9,7 +9,7 @@
 
 #include "document/language_file.h"
 #include "document/qt/settings_paths.h"
-#include "engine/program_options.h"
+#include "engine/options/program_options.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/clone.h"
-#include "engine/element_list.h"
+#include "engine/constructions/clone.h"
+#include "engine/model/element_list.h"
 #include "spine_fixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "curves_test_support.h"
-#include "engine/compound_constructions.h"
-#include "engine/engine_hooks.h"
+#include "engine/constructions/compound_constructions.h"
+#include "engine/model/engine_hooks.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/construction_edits.h"
+#include "engine/constructions/construction_edits.h"
 #include "recompute_test_support.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <limits>
 #include <numbers>
 
-#include "engine/element_list.h"
+#include "engine/model/element_list.h"
 #include "engine/expr/expr_compiler.h"
-#include "engine/text_tables.h"
+#include "engine/texts/text_tables.h"
 #include "recompute_test_support.h"
 
 namespace {

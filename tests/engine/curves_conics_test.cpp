@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "curves_test_support.h"
-#include "engine/conics.h"
+#include "engine/curves/conics.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "curves_test_support.h"
-#include "engine/curve_intersections.h"
+#include "engine/curves/curve_intersections.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "curves_test_support.h"
-#include "engine/element_list.h"
+#include "engine/model/element_list.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <numbers>
 
 #include "curves_test_support.h"
-#include "engine/create_element.h"
-#include "engine/element_list.h"
-#include "engine/point_on_element.h"
+#include "engine/constructions/create_element.h"
+#include "engine/model/element_list.h"
+#include "engine/geometry/point_on_element.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/expr/expr_compiler.h"
-#include "engine/loci.h"
+#include "engine/curves/loci.h"
 #include "recompute_test_support.h"
 
 class CurveTest : public ConstructionTest {

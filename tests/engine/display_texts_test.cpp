@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/display_texts.h"
-#include "engine/documento.h"
-#include "engine/text_tables.h"
+#include "engine/texts/display_texts.h"
+#include "engine/model/documento.h"
+#include "engine/texts/text_tables.h"
 
 namespace {
 

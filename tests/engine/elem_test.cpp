@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "engine/documento.h"
-#include "engine/elem.h"
-#include "engine/element_list.h"
-#include "engine/engine_hooks.h"
+#include "engine/model/documento.h"
+#include "engine/model/elem.h"
+#include "engine/model/element_list.h"
+#include "engine/model/engine_hooks.h"
 #include "spine_fixture.h"
 
 namespace {

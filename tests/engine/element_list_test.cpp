@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/element_list.h"
-#include "engine/engine_hooks.h"
-#include "engine/program_options.h"
+#include "engine/model/element_list.h"
+#include "engine/model/engine_hooks.h"
+#include "engine/options/program_options.h"
 #include "spine_fixture.h"
 
 namespace {

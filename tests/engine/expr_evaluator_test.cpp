@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/checked_math.h"
-#include "engine/documento.h"
+#include "engine/geometry/checked_math.h"
+#include "engine/model/documento.h"
 #include "engine/expr/expr_compiler.h"
 #include "engine/expr/expr_evaluator.h"
 #include "engine/expr/expr_random.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/documento.h"
+#include "engine/model/documento.h"
 #include "engine/expr/expr_compiler.h"
 #include "engine/expr/expr_units.h"
 

@@ -1,8 +1,8 @@
 // Areas and perimeters, inversion, the arc orientation test, arc placement and axes units.
 #include <cmath>
 
-#include "engine/areas_arcs.h"
-#include "engine/checked_math.h"
+#include "engine/geometry/areas_arcs.h"
+#include "engine/geometry/checked_math.h"
 #include "geometry_support.h"
 
 namespace {

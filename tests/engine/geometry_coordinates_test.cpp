@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/coordinates.h"
+#include "engine/geometry/coordinates.h"
 #include "geometry_support.h"
 
 namespace {

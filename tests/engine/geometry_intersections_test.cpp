@@ -2,7 +2,7 @@
 // tangent, parallel and missing cases, the segment and ray filters, and the derived predicates.
 #include <cmath>
 
-#include "engine/intersections.h"
+#include "engine/geometry/intersections.h"
 #include "geometry_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <limits>
 
-#include "engine/point_on_element.h"
+#include "engine/geometry/point_on_element.h"
 #include "geometry_support.h"
 
 namespace {

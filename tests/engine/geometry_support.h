@@ -9,11 +9,11 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/checked_math.h"
-#include "engine/coordinates.h"
-#include "engine/documento.h"
-#include "engine/elem.h"
-#include "engine/program_options.h"
+#include "engine/geometry/checked_math.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/model/documento.h"
+#include "engine/model/elem.h"
+#include "engine/options/program_options.h"
 
 constexpr double Pi = std::numbers::pi;
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/iteration.h"
+#include "engine/constructions/iteration.h"
 #include "recompute_test_support.h"
 
 namespace {

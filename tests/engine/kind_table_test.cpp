@@ -1,7 +1,7 @@
 // The kind-to-class table and the record each kind is allocated as.
 #include <gtest/gtest.h>
 
-#include "engine/elem.h"
+#include "engine/model/elem.h"
 
 TEST(KindClassTable, EveryKindHasItsClass) {
     initConstructionTables();

@@ -2,9 +2,9 @@
 // what application builds from new inputs, the dropping of undetermined finals and the table limit.
 #include <gtest/gtest.h>
 
-#include "engine/clone.h"
-#include "engine/element_list.h"
-#include "engine/macros.h"
+#include "engine/constructions/clone.h"
+#include "engine/model/element_list.h"
+#include "engine/constructions/macros.h"
 #include "recompute_test_support.h"
 
 namespace {

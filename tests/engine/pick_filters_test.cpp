@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "engine/elem.h"
-#include "engine/tool_pick_filters.h"
+#include "engine/model/elem.h"
+#include "engine/options/tool_pick_filters.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/program_options.h"
+#include "engine/options/program_options.h"
 
 namespace {
 

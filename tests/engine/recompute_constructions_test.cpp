@@ -2,7 +2,7 @@
 // their free points after every move, vanish when their construction is impossible and come back.
 #include "recompute_test_support.h"
 
-#include "engine/intersections.h"
+#include "engine/geometry/intersections.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/create_element.h"
+#include "engine/constructions/create_element.h"
 #include "recompute_test_support.h"
 
 namespace {

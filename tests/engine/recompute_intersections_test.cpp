@@ -3,7 +3,7 @@
 // all points of one pair.
 #include <cmath>
 
-#include "engine/element_list.h"
+#include "engine/model/element_list.h"
 #include "recompute_test_support.h"
 
 namespace {

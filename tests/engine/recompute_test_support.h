@@ -9,14 +9,14 @@
 #include <initializer_list>
 #include <memory>
 
-#include "engine/coordinates.h"
-#include "engine/create_element.h"
-#include "engine/documento.h"
-#include "engine/elem.h"
-#include "engine/intersection_points.h"
-#include "engine/program_options.h"
-#include "engine/recompute.h"
-#include "engine/tool_codes.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/constructions/create_element.h"
+#include "engine/model/documento.h"
+#include "engine/model/elem.h"
+#include "engine/recompute/intersection_points.h"
+#include "engine/options/program_options.h"
+#include "engine/recompute/recompute.h"
+#include "engine/options/tool_codes.h"
 
 class ConstructionTest : public ::testing::Test {
 public:  // the helpers are used from the rows of table-driven tests

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/element_list.h"
+#include "engine/model/element_list.h"
 #include "engine/expr/expr_compiler.h"
 #include "recompute_test_support.h"
 

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <memory>
 
-#include "engine/documento.h"
-#include "engine/elem.h"
+#include "engine/model/documento.h"
+#include "engine/model/elem.h"
 
 // A record of the kind's type with small owned arrays, as a reader or the factory would make it.
 inline elem* allocateSampleOfKind(std::int32_t kind) {

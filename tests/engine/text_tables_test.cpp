@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "engine/text_tables.h"
-#include "engine/utf8_text.h"
+#include "engine/texts/text_tables.h"
+#include "engine/texts/utf8_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/value_placement.h"
+#include "engine/texts/value_placement.h"
 #include "recompute_test_support.h"
 
 namespace {

@@ -14,9 +14,9 @@
 
 #include "document/undo_redo.h"
 #include "started_window_fixture.h"
-#include "engine/coordinates.h"
-#include "engine/create_element.h"
-#include "engine/recompute.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/constructions/create_element.h"
+#include "engine/recompute/recompute.h"
 #include "mainwin/startup.h"
 #include "render/picking.h"
 #include "render/redraw.h"

@@ -17,9 +17,9 @@
 #include "document/file_format.h"
 #include "document/language_file.h"
 #include "document/undo_redo.h"
-#include "engine/documento.h"
-#include "engine/element_list.h"
-#include "engine/text_tables.h"
+#include "engine/model/documento.h"
+#include "engine/model/element_list.h"
+#include "engine/texts/text_tables.h"
 #include "form_fixture.h"
 #include "mainwin/dialog_port.h"
 

@@ -10,9 +10,9 @@
 
 #include "document/undo_redo.h"
 #include "started_window_fixture.h"
-#include "engine/create_element.h"
-#include "engine/display_texts.h"
-#include "engine/recompute.h"
+#include "engine/constructions/create_element.h"
+#include "engine/texts/display_texts.h"
+#include "engine/recompute/recompute.h"
 #include "mainwin/startup.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "engine/documento.h"
-#include "engine/program_options.h"
+#include "engine/model/documento.h"
+#include "engine/options/program_options.h"
 #include "mainwin/PRINCIP.h"
 #include "mainwin/canvas_area.h"
 

@@ -11,7 +11,7 @@
 
 #include "document/qt/recent_files.h"
 #include "document_fixture.h"
-#include "engine/text_tables.h"
+#include "engine/texts/text_tables.h"
 #include "mainwin/startup.h"
 
 namespace {

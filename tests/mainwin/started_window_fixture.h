@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "document_fixture.h"
-#include "engine/create_element.h"
-#include "engine/text_tables.h"
+#include "engine/constructions/create_element.h"
+#include "engine/texts/text_tables.h"
 #include "mainwin/startup.h"
 
 class StartedWindowTest : public DocumentsTest {

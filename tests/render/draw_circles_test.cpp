@@ -5,8 +5,8 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/areas_arcs.h"
-#include "engine/recompute.h"
+#include "engine/geometry/areas_arcs.h"
+#include "engine/recompute/recompute.h"
 #include "tests/render/draw_fixture.h"
 
 namespace {

@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "engine/coordinates.h"
-#include "engine/create_element.h"
-#include "engine/documento.h"
-#include "engine/elem.h"
-#include "engine/program_options.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/constructions/create_element.h"
+#include "engine/model/documento.h"
+#include "engine/model/elem.h"
+#include "engine/options/program_options.h"
 #include "platform/recording_canvas.h"
 #include "render/draw_primitives.h"
 #include "render/redraw.h"

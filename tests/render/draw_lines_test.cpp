@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/recompute.h"
+#include "engine/recompute/recompute.h"
 #include "tests/render/draw_fixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <limits>
 
-#include "engine/display_texts.h"
-#include "engine/text_tables.h"
+#include "engine/texts/display_texts.h"
+#include "engine/texts/text_tables.h"
 #include "render/draw_texts.h"
 #include "render/hit_tests.h"
 #include "tests/render/draw_fixture.h"

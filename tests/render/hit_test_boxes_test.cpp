@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/display_texts.h"
+#include "engine/texts/display_texts.h"
 #include "tests/render/hit_test_support.h"
 
 namespace {

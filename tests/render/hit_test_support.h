@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/coordinates.h"
-#include "engine/documento.h"
-#include "engine/elem.h"
-#include "engine/program_options.h"
-#include "engine/recompute.h"
-#include "engine/text_tables.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/model/documento.h"
+#include "engine/model/elem.h"
+#include "engine/options/program_options.h"
+#include "engine/recompute/recompute.h"
+#include "engine/texts/text_tables.h"
 #include "platform/recording_canvas.h"
 #include "render/hit_tests.h"
 #include "render/picking.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/clone.h"
-#include "engine/element_list.h"
-#include "engine/intersection_points.h"
+#include "engine/constructions/clone.h"
+#include "engine/model/element_list.h"
+#include "engine/recompute/intersection_points.h"
 #include "tests/render/hit_test_support.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/display_texts.h"
-#include "engine/iteration.h"
-#include "engine/text_tables.h"
+#include "engine/texts/display_texts.h"
+#include "engine/constructions/iteration.h"
+#include "engine/texts/text_tables.h"
 #include "render/previews.h"
 #include "tests/render/draw_fixture.h"
 

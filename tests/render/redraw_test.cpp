@@ -3,8 +3,8 @@
 // operations, angle-mark rules, and the iteration copy's hold on the document's list.
 #include <stdexcept>
 
-#include "engine/clone.h"
-#include "engine/recompute.h"
+#include "engine/constructions/clone.h"
+#include "engine/recompute/recompute.h"
 #include "platform/raster_canvas.h"
 #include "render/picking.h"
 #include "tests/render/draw_fixture.h"

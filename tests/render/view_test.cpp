@@ -6,9 +6,9 @@
 #include <limits>
 #include <memory>
 
-#include "engine/documento.h"
-#include "engine/elem.h"
-#include "engine/program_options.h"
+#include "engine/model/documento.h"
+#include "engine/model/elem.h"
+#include "engine/options/program_options.h"
 #include "render/view.h"
 
 namespace {

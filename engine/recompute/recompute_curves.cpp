@@ -1,0 +1,171 @@
+// Recomputation of conics, loci, function graphs and iterations (kinds 55, 21, 65, 71): the checks
+// each opens with, then the heavy operation it starts (fitting and sampling, the sweep, the graph's
+// samples, the iteration's private copy of the document).
+#include <cmath>
+#include <vector>
+
+#include "engine/constructions/clone.h"
+#include "engine/curves/conics.h"
+#include "engine/model/documento.h"
+#include "engine/model/element_list.h"
+#include "engine/curves/loci.h"
+#include "engine/recompute/recompute.h"
+#include "engine/recompute/recompute_kinds.h"
+
+namespace {
+
+// The curve engine is wired in when the program loads: this unit is always linked, because the
+// recomputation dispatch calls it.
+[[maybe_unused]] const bool curveEngineInstalled = (installCurveEngineHooks(), true);
+
+bool isDriverKind(const elem* d) {
+    return d && (d->kind == KindPuntoEnElemento || d->kind == KindPuntoEnCuadricula);
+}
+
+// A point locus need not be swept while the drag in progress cannot change it: its own driver is
+// dragged alone, or its traced point is dragged alone (when that is no point on an element) and
+// this is the first locus tracing it.
+bool unchangedByDrag(const elem* locus, const elem* driver, const elem* traced) {
+    const CurveEngineContext& ctx = curveEngineContext;
+    const elem* dragged = ctx.draggedElement;
+    if (!ctx.dragging || !dragged || dragged->selected) return false;
+    if (dragged == driver) return true;
+    return dragged == traced && traced->kind != KindPuntoEnElemento && findLocusTracing(const_cast<elem*>(traced)) == locus;
+}
+
+void recomputeLocus(CurveElement* locus) {
+    elem* driver = locus->parent2;
+    const elem* traced = locus->parent1;
+    // The traced element itself is not required: it may exist for part of the sweep only.
+    const bool drivable = isDriverKind(driver) && isUsableParent(driver->parent1, RoleAny);
+    if (!drivable || !traced || classOfKind(traced->kind) < 0 || !hasSoundSamples(locus)) {
+        locus->defined = 0;
+        return;
+    }
+    locus->defined = 1;
+    if (isCompositeLocus(locus)) return;  // swept where it is drawn or picked
+    if (classOfKind(traced->kind) == ClassPunto && driver->kind == KindPuntoEnElemento &&
+        unchangedByDrag(locus, driver, traced))
+        return;
+    sweepLocus(locus);
+}
+
+void recomputeGraph(CurveElement* graph) {
+    if (!requireParents(graph, RoleFunction, RoleAxes)) return;
+    // An empty or unreadable domain has no sample positions (every fraction would be 0 / 0).
+    const bool domain = std::isfinite(graph->y) && std::isfinite(graph->x2) && graph->y != graph->x2;
+    if (!domain || !hasSoundSamples(graph)) {
+        graph->defined = 0;
+        return;
+    }
+    graph->defined = 1;
+    sampleFunctionGraph(graph);
+}
+
+// ---- Iterations ---------------------------------------------------------------------------------
+
+// The deepest level drawable for m sources and b image sets: about 50000 source copies in all.
+std::int32_t maxDepthFor(std::int32_t m, std::int32_t b) {
+    if (m < 1) m = 1;
+    if (b <= 1) return 50000 / m;
+    return static_cast<std::int32_t>(std::log(static_cast<double>(50000 / m)) / std::log(static_cast<double>(b)));
+}
+
+void dropPrivateCopy(IterationElement* it) {
+    it->levelTable.clear();
+    deleteElementList(it->copyFirst);
+    it->copyFirst = it->copyLast = nullptr;
+}
+
+// Rebuilding an iteration clones the whole document; a clone holds this iteration's copy, which
+// must never be rebuilt from inside (it would clone the document again, and again).
+std::int32_t iterationDepth = 0;
+
+void recomputeIteration(IterationElement* it) {
+    it->defined = 1;
+    const auto memberCount = static_cast<std::size_t>(it->memberCount < 0 ? 0 : it->memberCount);
+    const auto sourceCount = static_cast<std::size_t>(it->sourceCount < 0 ? 0 : it->sourceCount);
+    const auto imageSets = static_cast<std::size_t>(it->imageSetCount < 0 ? 0 : it->imageSetCount);
+    // Counts that disagree with the arrays (a damaged record) give nothing sound to copy.
+    if (memberCount > it->members.size() || sourceCount > memberCount || imageSets >= IterationLevelSlots ||
+        it->imageIndex.size() < sourceCount * IterationImageRows) {
+        it->defined = 0;
+        return;
+    }
+    for (std::size_t j = 0; j < memberCount; ++j)
+        if (!requireReference(it, it->members[j], RoleAny)) return;
+    if (it->depthFromNumber && memberCount > 0) {
+        const double v = it->members[memberCount - 1]->x;
+        const std::int32_t limit = maxDepthFor(it->sourceCount, it->imageSetCount);
+        // Clamped before any conversion: an animated number must not make the levels explode. Not a
+        // number is tested first, quietly: an ordered comparison with it would raise a fault.
+        it->depth = std::isnan(v) || v <= 0.0 ? 0 : v >= limit ? limit : static_cast<std::int32_t>(v);
+    }
+    if (iterationDepth > 0 || !currentDocument) return;
+    ++iterationDepth;
+    struct Leave {
+        ~Leave() { --iterationDepth; }
+    } leave;
+
+    dropPrivateCopy(it);
+    elem* tail = nullptr;
+    it->copyFirst = cloneElementList(currentDocument->firstElement, &tail);
+    it->copyLast = tail;
+    elem* copy = it->copyFirst;
+
+    std::vector<elem*> c(memberCount, nullptr);
+    {
+        const SerialIndex index(copy);
+        for (std::size_t j = 0; j < memberCount; ++j) c[j] = index.find(it->members[j]->serial);
+    }
+    for (elem* m : c)
+        if (!m) {
+            dropPrivateCopy(it);
+            it->defined = 0;
+            return;
+        }
+    it->levelTable.assign(sourceCount * IterationLevelSlots, nullptr);
+    for (std::size_t i = 0; i < sourceCount; ++i) {
+        it->levelTable[i * IterationLevelSlots] = c[i];
+        for (std::size_t k = 0; k < imageSets; ++k) {
+            const std::int32_t m = it->imageIndex[i * IterationImageRows + k];
+            if (m < 0 || static_cast<std::size_t>(m) >= memberCount) {
+                dropPrivateCopy(it);
+                it->defined = 0;
+                return;
+            }
+            it->levelTable[i * IterationLevelSlots + k + 1] = c[static_cast<std::size_t>(m)];
+        }
+    }
+
+    // Marks of the copy: the dependents of the sources and everything they need, without the
+    // sources themselves, iterations and labels. Only the images' geometric copies are shown.
+    clearAncestorMarks(copy);
+    clearDependencyMarks(copy);
+    for (std::size_t i = 0; i < sourceCount; ++i) markDependentsInList(c[i], copy);
+    for (elem* e = copy; e; e = e->nextElement) {
+        if (e->visible != VisibilityInternal) e->visible = VisibilityHidden;
+        if (e->mark) {
+            setAncestorMarkWithParts(e, 1);
+            markAncestors(e);
+        }
+    }
+    for (std::size_t j = sourceCount; j < memberCount; ++j)
+        c[j]->visible = hasFontRecord(c[j]) ? VisibilityHidden : VisibilityShown;
+    for (std::size_t i = 0; i < sourceCount; ++i) setAncestorMarkWithParts(c[i], 0);
+    clearDependencyMarks(copy);
+    for (elem* e = copy; e; e = e->nextElement)
+        if (e->serial == 1 && e->kind != KindIteracion && e->kind != KindNombre) setMarkWithParts(e, 1);
+}
+
+}  // namespace
+
+void recomputeCurveElement(elem* e) {
+    switch (e->kind) {
+    case KindConica5Puntos: updateConic(static_cast<ConicElement*>(e)); return;
+    case KindLugarGeometrico: recomputeLocus(static_cast<CurveElement*>(e)); return;
+    case KindRepresentacionFuncion: recomputeGraph(static_cast<CurveElement*>(e)); return;
+    case KindIteracion: recomputeIteration(static_cast<IterationElement*>(e)); return;
+    default: return;
+    }
+}
