@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include "dialogs/calc.h"
 #include "mainwin/canvas/canvas_state_machine.h"
 #include "mainwin/cursors.h"
 
@@ -92,8 +93,10 @@ public:
         b->setChecked(false);
     }
 
-    // The calculator and animation windows do not exist yet: there is nothing to hide.
-    void hideCalculatorWindow() override {}
+    void hideCalculatorWindow() override {
+        if (calcWindow) calcWindow->hide();
+    }
+    // The animation window does not exist yet: there is nothing to hide.
     void hideAnimationWindow() override {}
     void focusCanvas() override {
         if (p_.canvas) p_.canvas->setFocus(Qt::OtherFocusReason);

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <exception>
 
+#include "dialogs/calc.h"
 #include "dialogs/p_inicio.h"
 #include "document/file_format.h"
 #include "document/language_file.h"
@@ -131,6 +132,9 @@ StartupStatus TForm1::FormCreate(const StartupEnvironment& environment) {
     // Menus, shortcuts and the built-in texts were set up with the form.
     initConstructionTables();
     bindCanvas();
+    // The long-lived windows, after the hosts they listen to.
+    startup_->calcWindow = std::make_unique<TV_calc>(*this);
+    calcWindow = startup_->calcWindow.get();
 
     // Options and language. Ending is reported, never done here: the caller leaves the program.
     bool quitRequested = false;
@@ -227,6 +231,8 @@ void TForm1::FormClose() {
     currentDocument = nullptr;
     documentList.clear();
     if (constructionRequest) *constructionRequest = ConstructionRequest{};
+    // The long-lived windows go before the hosts they listen to.
+    startup_->calcWindow.reset();
     startup_->hosts->engine.removeListener(startup_->canvasListener);
     startup_->canvas.reset();
     startup_->hosts.reset();
