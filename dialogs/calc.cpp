@@ -558,3 +558,8 @@ void TV_calc::remapElementPointers(const ElementPointerRemap& remap) {
         ctx.calcFunctions.clear();
     }
 }
+
+bool TV_calc::event(QEvent* event) {
+    if (claimDialogKeys(event)) return true;
+    return QWidget::event(event);
+}

@@ -2,6 +2,7 @@
 #include "dialogs/window_helpers.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QWidget>
@@ -79,6 +80,18 @@ QString textForId(std::int32_t languageId, const char* fallback) {
     }
     if (text == nullptr || text->empty()) return QString::fromUtf8(fallback ? fallback : "");
     return QString::fromStdString(*text);
+}
+
+bool claimDialogKeys(QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    switch (key->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: event->accept(); return true;
+    default: return false;
+    }
 }
 
 void showZemaMessage(QWidget* owner, std::int32_t messageId, MessageIcon icon) {

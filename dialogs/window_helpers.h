@@ -11,6 +11,7 @@
 
 #include "mainwin/dialog_port.h"
 
+class QEvent;
 class QWidget;
 class TForm1;
 
@@ -33,6 +34,11 @@ void placeAtBottom(QWidget& window, const TForm1& main);
 // The text a language-file id sets, read at the moment of use (a language file may have replaced
 // it since the window was built); `fallback` where that id has no text.
 QString textForId(std::int32_t languageId, const char* fallback);
+
+// For a window's event(): claims Esc, Enter and Return for the window's own key handling. The main
+// window's shortcuts (Esc selects the move tool) would otherwise take them from its tool windows
+// and dialogs. True when the event was claimed.
+bool claimDialogKeys(QEvent* event);
 
 // Message `messageId` of the text tables in a box captioned "ZEMA".
 void showZemaMessage(QWidget* owner, std::int32_t messageId, MessageIcon icon = MessageIcon::Warning);
