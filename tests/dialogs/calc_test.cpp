@@ -14,6 +14,7 @@
 #include "engine/constructions/create_element.h"
 #include "engine/geometry/coordinates.h"
 #include "engine/recompute/recompute.h"
+#include "render/picking.h"
 #include "render/redraw.h"
 
 namespace {
@@ -53,19 +54,13 @@ protected:
     }
     void type(const QString& text) { QTest::keyClicks(calc->Ed_expr, text); }
     void enter() { QTest::keyClick(calc->Ed_expr, Qt::Key_Return); }
-    // A calculation made through the window: typed, operands clicked, evaluated, dragged out.
-    funcion* placeCalculation(const std::vector<elem*>& operands, const QString& before, const QString& after) {
-        openTool(form->B_N_calcular);
-        type(before);
-        for (elem* e : operands) EXPECT_EQ(calc->addOperandFromCanvas(e), CalcOperandResult::Inserted);
-        type(after);
-        enter();
-        EXPECT_EQ(calc->resultReady, 1);
+    // The result pressed at canvas pixel (200, 150), dragged 50 pixels left on the canvas, released.
+    void dragResultOut() {
         const QPoint at = form->canvas->mapToGlobal(QPoint(200, 150));
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(calc->Ed_result->mapFromGlobal(at)), QPointF(at),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(calc->Ed_result, &press);
-        if (auto* placed = lastElement(KindCalculo)) mapWorldToScreen(placed->x2, placed->y2, pressedBox.rx(), pressedBox.ry());
+        if (hitList[0]) mapWorldToScreen(hitList[0]->x2, hitList[0]->y2, pressedBox.rx(), pressedBox.ry());
         // The calculator is gone: the moves reach the canvas with the button still down.
         for (int i = 1; i <= 5; ++i) {
             const QPoint p(200 - 10 * i, 150);
@@ -77,6 +72,16 @@ protected:
                             QPointF(form->canvas->mapToGlobal(QPoint(150, 150))), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
         QCoreApplication::sendEvent(form->canvas, &release);
+    }
+    // A calculation made through the window: typed, operands clicked, evaluated, dragged out.
+    funcion* placeCalculation(const std::vector<elem*>& operands, const QString& before, const QString& after) {
+        openTool(form->B_N_calcular);
+        type(before);
+        for (elem* e : operands) EXPECT_EQ(calc->addOperandFromCanvas(e), CalcOperandResult::Inserted);
+        type(after);
+        enter();
+        EXPECT_EQ(calc->resultReady, 1);
+        dragResultOut();
         return static_cast<funcion*>(lastElement(KindCalculo));
     }
     static elem* lastElement(std::int32_t kind) {
@@ -246,6 +251,33 @@ TEST_F(CalcTest, ACalculationFromAMeasuredDistanceIsPlacedByDraggingItsResult) {
     EXPECT_EQ(form->type, ToolSel);
     EXPECT_FALSE(calc->isVisible());
     EXPECT_EQ(redrawPipeline->dragging, 0);
+}
+
+TEST_F(CalcTest, ParametersAndFunctionsArePlacedWithTheirValueAndLabel) {
+    openTool(form->B_N_parametro);
+    EXPECT_EQ(calc->windowTitle(), QStringLiteral("Parámetro"));
+    type("sqr(16)");
+    enter();
+    dragResultOut();
+    auto* p = static_cast<ParameterElement*>(lastElement(KindParametro));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->x, 4.0);
+    EXPECT_EQ(p->minValue, -6.0);
+    EXPECT_EQ(p->maxValue, 14.0);
+    EXPECT_EQ(form->type, ToolSel);
+
+    openTool(form->B_N_funcion);
+    type("x^2");
+    enter();
+    dragResultOut();
+    auto* f = static_cast<funcion*>(lastElement(KindFuncion));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->mode, FunctionYofX);
+    EXPECT_EQ(f->expressionText, "x^2");
+    ASSERT_NE(f->label, nullptr);
+    EXPECT_EQ(static_cast<nombre*>(f->label)->labelText, "f(x)=x^2");
+    EXPECT_EQ(f->label->parent1, f);
+    EXPECT_FALSE(calc->isVisible());
 }
 
 TEST_F(CalcTest, EditingReplacesTheCalculationAndItsDependentsFollow) {
