@@ -23,7 +23,7 @@
 #include "engine/model/element_list.h"
 #include "engine/options/program_options.h"
 #include "engine/texts/text_tables.h"
-#include "dialogs/macros.h"
+#include "dialogs/MACROS.h"
 #include "mainwin/PRINCIP.h"
 #include "mainwin/canvas/status_line.h"
 #include "mainwin/canvas_area.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../mainwin/started_window_fixture.h"
-#include "dialogs/macros.h"
+#include "dialogs/MACROS.h"
 #include "document/undo_redo.h"
 #include "document/qt/recent_files.h"
 #include "engine/constructions/macros.h"

@@ -1,7 +1,7 @@
 // The macro manager window and its launcher. The table of macros is the current document's; the
 // macro being applied is held by index while the table changes, because the table is a vector
 // whose entries move when one is deleted or another appended.
-#include "dialogs/macros.h"
+#include "dialogs/MACROS.h"
 
 #include <QDir>
 #include <QFileInfo>
