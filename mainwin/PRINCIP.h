@@ -31,6 +31,7 @@ class QStatusBar;
 class QToolButton;
 class QWidget;
 class CanvasArea;
+class CanvasStateMachine;
 class ClientArea;
 struct LayoutSizes;
 enum class ButtonPanel : std::int32_t;
@@ -120,6 +121,8 @@ public:
     // --- Tool selection -------------------------------------------------------------------------
     // Makes `code` the current tool with `button` shown pressed.
     void selectTool(ToolCode code, QToolButton* button);
+    // The canvas state machine once FormCreate has bound it, else null.
+    CanvasStateMachine* canvasMachine() const;
 
     // --- View-menu switches and the window's own commands ---------------------------------------
     void BarradeBotones1Click();

@@ -815,6 +815,10 @@ void TForm1::pressSpeedButton(QToolButton* button) {
     if (button->isCheckable()) button->setChecked(true);
 }
 
+CanvasStateMachine* TForm1::canvasMachine() const {
+    return startup_ && startup_->canvas ? &startup_->canvas->machine() : nullptr;
+}
+
 void TForm1::selectTool(ToolCode code, QToolButton* button) {
     type = code;
     if (startup_ && startup_->canvas) {

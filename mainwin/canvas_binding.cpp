@@ -217,6 +217,8 @@ void CanvasBinding::selectTool(std::int32_t code, const std::string& buttonName)
 
 std::int32_t CanvasBinding::currentTool() const { return impl_->machine.type; }
 
+CanvasStateMachine& CanvasBinding::machine() { return impl_->machine; }
+
 std::int32_t CanvasBinding::cursor() const { return impl_->port.cursor(); }
 
 void CanvasBinding::elementDestroyed(elem* e) { impl_->machine.elementDestroyed(e); }

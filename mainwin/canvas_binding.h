@@ -17,6 +17,7 @@ class QTimer;
 class QToolButton;
 class QWidget;
 struct elem;
+class CanvasStateMachine;
 
 // The parts of the main window the machine works on, and three of its operations.
 struct CanvasWindowParts {
@@ -59,6 +60,8 @@ public:
     // The tool and the speed button (by name, "" for none) to show pressed.
     void selectTool(std::int32_t code, const std::string& buttonName);
     std::int32_t currentTool() const;
+    // The machine itself, for the windows that work on the pending construction and its blink.
+    CanvasStateMachine& machine();
     std::int32_t cursor() const;
     // e is about to be destroyed: the machine's lists drop it.
     void elementDestroyed(elem* e);

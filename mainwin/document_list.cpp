@@ -23,6 +23,7 @@
 #include "engine/model/element_list.h"
 #include "engine/options/program_options.h"
 #include "engine/texts/text_tables.h"
+#include "dialogs/MACROS.h"
 #include "mainwin/PRINCIP.h"
 #include "mainwin/canvas/status_line.h"
 #include "mainwin/canvas_area.h"
@@ -256,6 +257,8 @@ int TForm1::closeDocument(Documento_zema* doc, int onlyIfModified, int closingPr
         }
     }
 
+    // Nothing held for the macro manager may point into the closed document.
+    forgetMacroStateOf(*this, doc);
     discardDocument(*this, doc);
 
     if (!documentList.empty()) {

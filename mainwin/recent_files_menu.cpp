@@ -9,6 +9,7 @@
 #include "engine/options/program_options.h"
 #include "engine/texts/text_tables.h"
 #include "mainwin/PRINCIP.h"
+#include "mainwin/canvas/canvas_state_machine.h"
 
 namespace {
 
@@ -169,5 +170,7 @@ void TForm1::macroMenuItemClick(QAction* item) {
     macro* chosen = findMacroByMenuIndex(item->data().toInt());
     if (!chosen) return;  // the documents changed since the menu was built
     currentMacro = chosen;
+    // The canvas applies its own copy of the choice.
+    if (CanvasStateMachine* machine = canvasMachine()) machine->currentMacro = chosen;
     selectTool(ToolMacroAplicar, B_MacCon);
 }

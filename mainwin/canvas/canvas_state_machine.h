@@ -146,6 +146,7 @@ public:
     const macro* currentMacro = nullptr;  // the macro applied with tool 51
     ElementPtrList macroInitialList;      // inputs and results of the macro being defined
     ElementPtrList macroFinalList;
+    const Documento_zema* macroListsDocument = nullptr;  // the document the two lists were picked in
     std::string currentPrompt;            // the prompt that stays on panel 2
     CanvasExtensions extensions;
 

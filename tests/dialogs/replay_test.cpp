@@ -1,0 +1,202 @@
+// The step-by-step replay over the real, started main window: stepping shows exactly the first k
+// elements in the back buffer, the buttons and the caption follow the ends, and cutting the
+// construction at a step leaves a document that saves, reopens and recomputes.
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include <vector>
+
+#include "../mainwin/started_window_fixture.h"
+#include "dialogs/pasopaso.h"
+#include "document/file_format.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/model/element_list.h"
+#include "engine/recompute/recompute.h"
+#include "render/redraw.h"
+
+namespace {
+
+class ReplayTest : public StartedWindowTest {
+protected:
+    void SetUp() override {
+        StartedWindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_NE(currentDocument, nullptr);
+        programOptions.replayFromFirstStep = 1;
+    }
+
+    // Ten free points on a row, far enough apart to be told apart in the back buffer.
+    std::vector<elem*> tenPoints() {
+        std::vector<elem*> points;
+        for (int i = 0; i < 10; ++i) {
+            ConstructionRequest r;
+            r.kind = KindPuntoLibre;
+            r.x = pointX(i);
+            r.y = pointY();
+            points.push_back(createElement(&r));
+        }
+        recomputationPass();
+        return points;
+    }
+
+    static double pointX(int i) { return currentDocument->viewLeft + 60.0 + 50.0 * i; }
+    static double pointY() { return currentDocument->viewTop - 100.0; }
+    static QRgb pixelAt(double x, double y) {
+        int px = 0;
+        int py = 0;
+        mapWorldToScreen(x, y, px, py);
+        return redrawPipeline->backBuffer.image().pixel(px, py);
+    }
+    // Against an empty spot of the picture, below the row of points.
+    static bool drawnAt(double x, double y) { return pixelAt(x, y) != pixelAt(x, y - 60.0); }
+
+    // Which of the ten points the back buffer shows.
+    std::vector<bool> shown() const {
+        std::vector<bool> out;
+        for (int i = 0; i < 10; ++i) out.push_back(drawnAt(pointX(i), pointY()));
+        return out;
+    }
+    static std::vector<bool> firstK(int k) {
+        std::vector<bool> out(10, false);
+        for (int i = 0; i < k; ++i) out[i] = true;
+        return out;
+    }
+
+    static std::int32_t count() { return elementListLength(currentDocument->firstElement); }
+};
+
+TEST_F(ReplayTest, StepsForwardAndBackShowExactlyTheFirstKElements) {
+    tenPoints();
+    bool ran = false;
+    dialogs.drivers.push_back([&](QDialog& window) {
+        auto& replay = static_cast<TPaP&>(window);
+        EXPECT_EQ(replay.replayCount, 10);
+        EXPECT_EQ(shown(), firstK(1));
+        EXPECT_FALSE(replay.B_Primero->isEnabled());
+        EXPECT_FALSE(replay.B_Unoatras->isEnabled());
+        EXPECT_TRUE(replay.B_Unoadel->isEnabled());
+        for (int k = 2; k <= 6; ++k) {
+            QTest::mouseClick(replay.B_Unoadel, Qt::LeftButton);
+            EXPECT_EQ(replay.TB->value(), k);
+            EXPECT_EQ(shown(), firstK(k)) << "forward to " << k;
+        }
+        QTest::mouseClick(replay.B_Unoatras, Qt::LeftButton);
+        QTest::mouseClick(replay.B_Unoatras, Qt::LeftButton);
+        EXPECT_EQ(replay.TB->value(), 4);
+        EXPECT_EQ(shown(), firstK(4));
+        replay.TB->setValue(8);  // the track bar jumps
+        EXPECT_EQ(shown(), firstK(8));
+        QTest::mouseClick(replay.B_Ultimo, Qt::LeftButton);
+        EXPECT_EQ(replay.TB->value(), 10);
+        EXPECT_FALSE(replay.B_Unoadel->isEnabled());
+        EXPECT_EQ(shown(), firstK(10));
+        QTest::mouseClick(replay.B_Primero, Qt::LeftButton);
+        EXPECT_EQ(shown(), firstK(1));
+        EXPECT_TRUE(replay.windowTitle().endsWith(QString::fromStdString(messageText(1028))));
+        ran = true;
+        replay.reject();
+    });
+    runStepByStepReplay(*form);
+    EXPECT_TRUE(ran);
+    // Closing shows the whole document again, unchanged.
+    EXPECT_EQ(shown(), firstK(10));
+    EXPECT_EQ(count(), 10);
+    EXPECT_TRUE(dialogs.questions.empty());
+}
+
+TEST_F(ReplayTest, StartsAtTheLastStepWhenTheOptionSaysSo) {
+    tenPoints();
+    programOptions.replayFromFirstStep = 0;
+    dialogs.drivers.push_back([&](QDialog& window) {
+        auto& replay = static_cast<TPaP&>(window);
+        EXPECT_EQ(replay.TB->value(), 10);
+        EXPECT_EQ(replay.replayStep, replay.replayLast);
+        EXPECT_TRUE(replay.B_Unoatras->isEnabled());
+        replay.reject();
+    });
+    runStepByStepReplay(*form);
+    EXPECT_TRUE(dialogs.drivers.empty());
+}
+
+TEST_F(ReplayTest, HiddenElementsAreStepsOnlyWhileHiddenElementsAreShown) {
+    std::vector<elem*> points = tenPoints();
+    points[3]->visible = 0;
+    EXPECT_EQ(countShown(), 9);
+    programOptions.showHidden = 1;
+    EXPECT_EQ(countShown(), 10);
+    programOptions.showHidden = 0;
+}
+
+TEST_F(ReplayTest, AnEmptyDocumentSaysSoAndOpensNothing) {
+    runStepByStepReplay(*form);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("ZEMA"));
+    EXPECT_EQ(dialogs.messages[0].text, ScriptedDialogs::text(1010));
+    EXPECT_TRUE(dialogs.windowsShown.isEmpty());
+}
+
+TEST_F(ReplayTest, OkAtAnEarlierStepAsksAndNoKeepsEverything) {
+    tenPoints();
+    dialogs.answers.push_back(YesNoCancel::No);
+    dialogs.drivers.push_back([&](QDialog& window) {
+        auto& replay = static_cast<TPaP&>(window);
+        replay.TB->setValue(5);
+        QTest::mouseClick(replay.Aceptar, Qt::LeftButton);
+    });
+    runStepByStepReplay(*form);
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].text, ScriptedDialogs::text(1097));
+    EXPECT_EQ(count(), 10);
+}
+
+TEST_F(ReplayTest, CuttingAtStepFiveLeavesADocumentThatSavesReopensAndRecomputes) {
+    std::vector<elem*> points = tenPoints();
+    // A colour driver and a label may stand after the element they serve: the cut must not leave
+    // the kept element pointing at them.
+    ConstructionRequest r;
+    r.kind = KindParametro;
+    r.x = 100;
+    r.y = 100;
+    elem* driver = createElement(&r);
+    points[1]->colourDriver = driver;
+    points[1]->colourMode = 1;
+    recomputationPass();
+
+    dialogs.answers.push_back(YesNoCancel::Yes);
+    dialogs.drivers.push_back([&](QDialog& window) {
+        auto& replay = static_cast<TPaP&>(window);
+        replay.TB->setValue(5);
+        QTest::mouseClick(replay.Aceptar, Qt::LeftButton);
+    });
+    runStepByStepReplay(*form);
+    ASSERT_EQ(count(), 5);
+    EXPECT_EQ(currentDocument->lastElement->nextElement, nullptr);
+    elem* second = currentDocument->firstElement->nextElement;
+    EXPECT_EQ(second->colourDriver, nullptr);
+    EXPECT_EQ(shown(), firstK(5));
+
+    // One undo step brings all eleven back.
+    form->M_undoClick();
+    EXPECT_EQ(count(), 11);
+    form->M_redoClick();
+    ASSERT_EQ(count(), 5);
+
+    const QString path = pathIn(QStringLiteral("cut.zem"));
+    ASSERT_EQ(writeDocumentFile(path.toStdString()), 0);
+    ASSERT_EQ(form->openDocumentFile(path), 1);
+    EXPECT_EQ(count(), 5);
+    recomputationPass();
+    for (elem* e = currentDocument->firstElement; e; e = e->nextElement) EXPECT_EQ(e->defined, 1);
+}
+
+TEST(ReplaySpeeds, TheIntervalTableRunsFromATenthToTenSeconds) {
+    const std::vector<std::pair<int, int>> cases = {{0, 100}, {4, 500}, {9, 1000}, {10, 2000},
+                                                    {13, 5000}, {14, 10000}};
+    for (const auto& [index, ms] : cases) EXPECT_EQ(replayIntervalMs(index), ms) << index;
+}
+
+}  // namespace
