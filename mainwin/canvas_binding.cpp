@@ -16,6 +16,7 @@
 
 #include "mainwin/canvas/canvas_state_machine.h"
 #include "mainwin/cursors.h"
+#include "mainwin/dialog_launchers.h"
 
 namespace {
 
@@ -156,6 +157,31 @@ public:
         }
         candidateMenu_->exec(p_.canvas->mapToGlobal(QPoint(x, y)));
         return chosenCandidate_;
+    }
+
+    std::int32_t openElementEditor(elem* e) override { return ::openElementEditor(p_.window, e); }
+    std::int32_t openTextEditor(std::int32_t x, std::int32_t y,
+                                const std::function<void(const std::vector<std::string>&)>& accepted) override {
+        // The press is in canvas pixels; the window's corner goes where the press was on screen.
+        const QPoint at = p_.canvas ? p_.canvas->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
+        return ::openTextEditor(p_.window, at, accepted);
+    }
+    std::int32_t openPointByCoordinates(elem* plottedPoint) override {
+        return openPointByCoordinatesWindow(p_.window, plottedPoint);
+    }
+    std::int32_t openParameterEditor(elem* parameter) override { return ::openParameterEditor(p_.window, parameter); }
+    void showCalculator(elem* edited) override { ::showCalculator(p_.window, edited); }
+    void insertIntoCalculator(const std::string& text) override { ::insertIntoCalculator(p_.window, text); }
+    void showAnimationWindow() override { ::showAnimationWindow(p_.window); }
+    void animationEntryToggled(elem* e) override { ::animationEntryToggled(p_.window, e); }
+    std::int32_t openMacroManager() override { return ::openMacroManager(p_.window); }
+    std::int32_t openIterationWindow() override { return ::openIterationWindow(p_.window); }
+    std::int32_t openIterationCountWindow() override { return ::openIterationCountWindow(p_.window); }
+    std::int32_t openParametricColourWindow(std::int32_t& mode) override {
+        return ::openParametricColourWindow(p_.window, mode);
+    }
+    std::int32_t loadBitmapFile(std::vector<std::uint8_t>& bytes) override {
+        return p_.loadBitmapFile ? p_.loadBitmapFile(bytes) : 0;
     }
 
 private:

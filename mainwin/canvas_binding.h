@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QScrollBar;
@@ -35,6 +36,8 @@ struct CanvasWindowParts {
     // Shows a speed button pressed, releasing the others of its radio group.
     std::function<void(QToolButton*)> pressSpeedButton;
     std::function<QSize()> screenSize;
+    // The bitmap tool's file: 1 with the file's bytes, 0 cancelled, -1 not a readable bitmap.
+    std::function<std::int32_t(std::vector<std::uint8_t>& bytes)> loadBitmapFile;
 };
 
 class CanvasBinding {
