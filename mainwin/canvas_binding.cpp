@@ -15,6 +15,8 @@
 #include <QWidgetAction>
 
 #include "mainwin/canvas/canvas_state_machine.h"
+#include "mainwin/canvas/scroll_view.h"
+#include "mainwin/canvas/special_tool_steps.h"
 #include "mainwin/cursors.h"
 #include "mainwin/dialog_launchers.h"
 
@@ -247,3 +249,27 @@ void CanvasBinding::elementDestroyed(elem* e) { impl_->machine.elementDestroyed(
 void CanvasBinding::blinkTick() { impl_->machine.blinkTick(); }
 
 void CanvasBinding::releaseMovementButton() { impl_->machine.releaseMovementButton(); }
+
+void CanvasBinding::selectTraceTool(const std::string& buttonName) {
+    ::selectTraceTool(impl_->machine, buttonName.c_str());
+}
+
+void CanvasBinding::selectAnimationTool(const std::string& buttonName) {
+    ::selectAnimationTool(impl_->machine, buttonName.c_str());
+}
+
+void CanvasBinding::selectCalculatorTool(std::int32_t code, const std::string& buttonName) {
+    ::selectCalculatorTool(impl_->machine, code, buttonName.c_str());
+}
+
+void CanvasBinding::selectPlotPointsTool(const std::string& buttonName) {
+    ::selectPlotPointsTool(impl_->machine, buttonName.c_str());
+}
+
+void CanvasBinding::openMacroTool() { ::openMacroTool(impl_->machine); }
+void CanvasBinding::openIterationTool() { ::openIterationTool(impl_->machine); }
+void CanvasBinding::openPointByCoordinates(elem* plottedPoint) { ::openPointByCoordinates(impl_->machine, plottedPoint); }
+
+void CanvasBinding::scrollView(std::int32_t axis, std::int32_t position) {
+    ::scrollView(impl_->machine, axis == 0 ? ScrollAxis::Horizontal : ScrollAxis::Vertical, position);
+}

@@ -69,6 +69,18 @@ public:
     void blinkTick();
     void releaseMovementButton();
 
+    // Tools whose choice does more than `selectTool` (buttons by name).
+    void selectTraceTool(const std::string& buttonName);
+    void selectAnimationTool(const std::string& buttonName);
+    void selectCalculatorTool(std::int32_t code, const std::string& buttonName);
+    void selectPlotPointsTool(const std::string& buttonName);
+    void openMacroTool();
+    void openIterationTool();
+    // The point-by-coordinates window on a plotted point, or for new points with null.
+    void openPointByCoordinates(elem* plottedPoint);
+    // A scroll bar moved by the user: 0 horizontal, 1 vertical; position 0..10000.
+    void scrollView(std::int32_t axis, std::int32_t position);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
