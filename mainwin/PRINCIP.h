@@ -707,6 +707,8 @@ private:
     // Tools 42, 43, 44: the tool, then the calculator on a new expression.
     void selectCalculatorTool(ToolCode code, QToolButton* button);
     void connectScrollBars();
+    // `type` := the canvas state machine's tool.
+    void followCanvasTool();
 
     QSize assumedScreenSize_;
     std::unique_ptr<StartupResources> startup_;  // what FormCreate made; null before and after the run

@@ -603,18 +603,26 @@ void TForm1::FormResize() {
 // ------------------------------------------------------------------------------------------------
 // Canvas input: the state machine takes these over.
 
-// Once start-up has bound the canvas state machine, it takes the canvas input.
+// Once start-up has bound the canvas state machine, it takes the canvas input. A click may end its
+// tool (a check, a text, a window that closed): the window's own record follows.
+void TForm1::followCanvasTool() {
+    if (startup_ && startup_->canvas) type = static_cast<ToolCode>(startup_->canvas->currentTool());
+}
+
 void TForm1::FormMouseDown(MouseButtonCode button, int shift, int x, int y) {
     if (startup_ && startup_->canvas) startup_->canvas->FormMouseDown(button, shift, x, y);
+    followCanvasTool();
 }
 void TForm1::FormMouseMove(int shift, int x, int y) {
     if (startup_ && startup_->canvas) startup_->canvas->FormMouseMove(shift, x, y);
 }
 void TForm1::FormMouseUp(MouseButtonCode button, int shift, int x, int y) {
     if (startup_ && startup_->canvas) startup_->canvas->FormMouseUp(button, shift, x, y);
+    followCanvasTool();
 }
 void TForm1::FormDblClick() {
     if (startup_ && startup_->canvas) startup_->canvas->FormDblClick();
+    followCanvasTool();
 }
 void TForm1::FormKeyDown(int key, int shift) {
     if (startup_ && startup_->canvas) startup_->canvas->FormKeyDown(key, shift);
@@ -624,6 +632,7 @@ void TForm1::FormKeyUp(int key, int shift) {
 }
 void TForm1::FormKeyPress(int key) {
     if (startup_ && startup_->canvas) startup_->canvas->FormKeyPress(key);
+    followCanvasTool();
 }
 void TForm1::M_ElimSelClick() {
     if (startup_ && startup_->canvas) startup_->canvas->deleteSelection();
@@ -937,10 +946,13 @@ void TForm1::BotEditClick(QObject* sender) {
     ToolCode tool = ToolSel;
     QToolButton* button = nullptr;
     if (sender == B_color || sender == B_color_relleno) {
-        const bool parametric = B_colorpar->isChecked();
         button = static_cast<QToolButton*>(sender);
-        if (sender == B_color) tool = parametric ? ToolColorPar : ToolColor;
-        else tool = parametric ? ToolColorRellenoPar : ToolColorRelleno;
+        if (B_colorpar->isChecked()) {
+            // The parametric colours are construction-like tools with steps of their own.
+            selectTool(sender == B_color ? ToolColorPar : ToolColorRellenoPar, button);
+            return;
+        }
+        tool = sender == B_color ? ToolColor : ToolColorRelleno;
     } else if (sender == B_edit_forma_punto) {
         tool = static_cast<ToolCode>(lastPointShapeTool);
         button = B_edit_forma_punto;
@@ -968,6 +980,7 @@ void TForm1::BotEditClick(QObject* sender) {
     // The attribute tools are made current here directly, not through selectTool.
     type = tool;
     pressSpeedButton(button);
+    if (CanvasBinding* b = canvasBinding()) b->setAttributeTool(tool);
 }
 
 // ------------------------------------------------------------------------------------------------

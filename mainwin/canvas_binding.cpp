@@ -273,3 +273,12 @@ void CanvasBinding::openPointByCoordinates(elem* plottedPoint) { ::openPointByCo
 void CanvasBinding::scrollView(std::int32_t axis, std::int32_t position) {
     ::scrollView(impl_->machine, axis == 0 ? ScrollAxis::Horizontal : ScrollAxis::Vertical, position);
 }
+
+void CanvasBinding::setAttributeTool(std::int32_t code) {
+    CanvasStateMachine& m = impl_->machine;
+    m.rectangleDefined = 0;
+    m.rubberBandActive = 0;
+    m.type = static_cast<ToolCode>(code);
+    m.resetConstruction();
+    m.setToolCursor();
+}

@@ -69,6 +69,8 @@ public:
     void blinkTick();
     void releaseMovementButton();
 
+    // An attribute tool (60..78) chosen by its button: it becomes current without `selectTool`.
+    void setAttributeTool(std::int32_t code);
     // Tools whose choice does more than `selectTool` (buttons by name).
     void selectTraceTool(const std::string& buttonName);
     void selectAnimationTool(const std::string& buttonName);
