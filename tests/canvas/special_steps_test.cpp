@@ -5,6 +5,7 @@
 #include <string>
 
 #include "canvas_fixture.h"
+#include "engine/constructions/iteration.h"
 #include "engine/constructions/macros.h"
 #include "mainwin/canvas/special_tool_steps.h"
 
@@ -121,6 +122,52 @@ TEST_F(SpecialSteps, AChecksClicksTakeOneUndoStepAndEndDraggingItsText) {
     EXPECT_EQ(machine->type, ToolSel);
     EXPECT_EQ(machine->dragging, 1);
     EXPECT_EQ(undoSteps(), 1);
+}
+
+TEST_F(SpecialSteps, TheLengthToolsPromptFollowsItsStep) {
+    StepPromptTexts.set(2024 - StepPromptFirstId, "S2024");
+    StepPromptTexts.set(2025 - StepPromptFirstId, "S2025");
+    point(50, 50);
+    use(ToolLongDist);
+    EXPECT_EQ(port.status, "S2024");
+    click(50, 50);
+    EXPECT_EQ(port.status, "S2025");  // a point: the second point or the line comes next
+}
+
+TEST_F(SpecialSteps, AFinalElementMustDependOnTheInitialOnes) {
+    elem* a = point(-100, 0);
+    point(100, 0);
+    use(ToolMacroFinales);
+    click(-100, 0);
+    EXPECT_EQ(port.messages, (std::vector<std::int32_t>{1009}));
+    EXPECT_TRUE(machine->pickedInputs.empty());
+    a = elements().front();
+    a->mark = 1;
+    click(-100, 0);
+    EXPECT_EQ(machine->pickedInputs, (ElementPtrList{a}));
+    EXPECT_EQ(a->selected, 1);
+}
+
+TEST_F(SpecialSteps, TheIterationToolPicksTheCountElementOrAsksForTheNumber) {
+    elem* a = point(-100, 0);
+    elem* b = point(100, 0);
+    elem* d = make(KindDistanciaPuntoPunto, a, b);
+    d->aux = BoxFree;
+    d->x2 = 200;
+    d->y2 = -200;
+    recomputationPass();
+    use(ToolIteracion);
+    // As the iteration window leaves it while it waits for the number.
+    iterationCountPicking = 1;
+    machine->stepFilter[ClassNumero] = 1;
+    machine->updatePickMask();
+    click(203, -203);
+    EXPECT_EQ(creationContext.iterationCountElement, d);
+    EXPECT_EQ(port.windows, (std::vector<std::string>{"iteration"}));
+    port.windows.clear();
+    click(-300, 250);  // empty canvas: the number of iterations is typed
+    EXPECT_EQ(port.windows, (std::vector<std::string>{"iterationCount", "iteration"}));
+    clearIterationTable();
 }
 
 }  // namespace
