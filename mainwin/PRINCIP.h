@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "document/element_clipboard.h"
 #include "engine/options/tool_codes.h"
@@ -31,6 +32,7 @@ class QStatusBar;
 class QToolButton;
 class QWidget;
 class CanvasArea;
+class CanvasBinding;
 class CanvasStateMachine;
 class ClientArea;
 struct LayoutSizes;
@@ -325,6 +327,24 @@ public:
     // The macro at position index of the current document's macros followed by the others'.
     macro* findMacroByMenuIndex(int index);
     void macroMenuItemClick(QAction* item);
+
+    // --- Dialog launchers and the scroll bars (launcher_commands.cpp) ----------------------------
+    void MuePan1Click();
+    void M_PasoaPasoClick();
+    void M_op_LetClick();
+    void M_op_GenClick();
+    void M_op_aspClick();
+    void AcercadeZEMA1Click();
+    void M_idiomaClick();
+    void Imprimir1Click();
+    // The user moved a bar to `position` (0..10000).
+    void SB_hScroll(int position);
+    void SB_vScroll(int position);
+    // A command whose part of the program is still to come: the notice that it is not there yet.
+    void notYetAvailableClick();
+    // The bitmap tool's file dialog: 1 with the file's bytes, 0 cancelled, -1 not a readable bitmap.
+    std::int32_t loadBitmapFile(std::vector<std::uint8_t>& bytes);
+    std::int32_t planeMoverOpen = 0;    // the animation tick skips its redraw meanwhile
 
     // --- Help and the web link (help_commands.cpp) ----------------------------------------------
     // topic -1: the contents. A missing help page shows message 1013.
@@ -683,6 +703,15 @@ private:
 
     // The canvas state machine on this window's widgets, made by FormCreate.
     void bindCanvas();
+    // Null before FormCreate and after FormClose.
+    CanvasBinding* canvasBinding() const;
+    // The construction tools' buttons all come up (before an edit or special tool is chosen).
+    void releaseConstructionButtons();
+    // Tools 42, 43, 44: the tool, then the calculator on a new expression.
+    void selectCalculatorTool(ToolCode code, QToolButton* button);
+    void connectScrollBars();
+    // `type` := the canvas state machine's tool.
+    void followCanvasTool();
 
     QSize assumedScreenSize_;
     std::unique_ptr<StartupResources> startup_;  // what FormCreate made; null before and after the run

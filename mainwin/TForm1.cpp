@@ -39,8 +39,8 @@ using ButtonMember = QToolButton* TForm1::*;
 using Click = void (TForm1::*)();
 using SenderClick = void (TForm1::*)(QObject*);
 
-// The form's field of each button and its OnClick. Buttons whose commands belong to other parts of
-// the program (files, undo, dialogs) have no handler here yet.
+// The form's field of each button and its OnClick. Palette sub-buttons have none: their parent's
+// press-and-hold chooses them.
 struct ButtonBinding {
     const char* name;
     ButtonMember member;
@@ -53,7 +53,7 @@ struct ButtonBinding {
 constexpr ButtonBinding ButtonBindings[] = {
     // button                       click                          sender click
     {BUTTON(Sel),                   &TForm1::SelClick,             nullptr},
-    {BUTTON(B_MuePan),              nullptr,                       nullptr},
+    {BUTTON(B_MuePan),              &TForm1::MuePan1Click,         nullptr},
     {BUTTON(B_zoom),                &TForm1::B_zoomClick,          nullptr},
     {BUTTON(B_undo),                &TForm1::M_undoClick,          nullptr},
     {BUTTON(B_redo),                &TForm1::M_redoClick,          nullptr},
@@ -96,7 +96,7 @@ constexpr ButtonBinding ButtonBindings[] = {
     {BUTTON(B_Mediatriz),           &TForm1::B_MediatrizClick,     nullptr},
     {BUTTON(B_comp_1),              &TForm1::B_comp_1Click,        nullptr},
     {BUTTON(B_todoelem),            &TForm1::TodosElem1Click,      nullptr},
-    {BUTTON(B_op_gen),              nullptr,                       nullptr},
+    {BUTTON(B_op_gen),              &TForm1::M_op_GenClick,        nullptr},
     {BUTTON(B_anim),                &TForm1::B_animClick,          nullptr},
     {BUTTON(B_traza),               &TForm1::B_trazaClick,         nullptr},
     {BUTTON(B_redefpun),            &TForm1::B_redefpunClick,      nullptr},
@@ -162,20 +162,20 @@ constexpr ButtonBinding ButtonBindings[] = {
     {BUTTON(B_doc_nuevo),           &TForm1::B_NuevoClick,         nullptr},
     {BUTTON(B_doc_abrir),           &TForm1::AbrirClick,           nullptr},
     {BUTTON(B_doc_guardar),         &TForm1::GuardarClick,         nullptr},
-    {BUTTON(B_doc_print),           nullptr,                       nullptr},
+    {BUTTON(B_doc_print),           &TForm1::Imprimir1Click,       nullptr},
     {BUTTON(B_doc_ant),             &TForm1::M_doc_antClick,       nullptr},
     {BUTTON(B_doc_sig),             &TForm1::M_doc_sigClick,       nullptr},
     {BUTTON(B_doc_cerrar),          &TForm1::M_cerrardocClick,     nullptr},
     {BUTTON(B_lista),               &TForm1::B_listaClick,         nullptr},
-    {BUTTON(B_copia_port),          nullptr,                       nullptr},
+    {BUTTON(B_copia_port),          &TForm1::notYetAvailableClick, nullptr},
     {BUTTON(B_pancom),              &TForm1::PantallaComClick,     nullptr},
     {BUTTON(B_visor_movsel),        &TForm1::SelClick,             nullptr},
     {BUTTON(B_visor_zoom),          &TForm1::B_zoomClick,          nullptr},
     {BUTTON(B_visor_anima),         &TForm1::B_animClick,          nullptr},
     {BUTTON(B_visor_todoelem),      &TForm1::TodosElem1Click,      nullptr},
     {BUTTON(B_visor_listac),        &TForm1::B_listaClick,         nullptr},
-    {BUTTON(B_visor_muepan),        nullptr,                       nullptr},
-    {BUTTON(B_visor_pasopaso),      nullptr,                       nullptr},
+    {BUTTON(B_visor_muepan),        &TForm1::MuePan1Click,         nullptr},
+    {BUTTON(B_visor_pasopaso),      &TForm1::M_PasoaPasoClick,     nullptr},
     {BUTTON(B_visor_salirvisor),    &TForm1::M_modovisorClick,     nullptr},
 };
 
@@ -310,6 +310,7 @@ void TForm1::buildForm() {
         bar->setPageStep(100);
         bar->setFocusPolicy(Qt::NoFocus);
     }
+    connectScrollBars();
 
     // Placed by hand like the panels, so the client area's height includes it as the layout
     // arithmetic expects.
@@ -602,18 +603,26 @@ void TForm1::FormResize() {
 // ------------------------------------------------------------------------------------------------
 // Canvas input: the state machine takes these over.
 
-// Once start-up has bound the canvas state machine, it takes the canvas input.
+// Once start-up has bound the canvas state machine, it takes the canvas input. A click may end its
+// tool (a check, a text, a window that closed): the window's own record follows.
+void TForm1::followCanvasTool() {
+    if (startup_ && startup_->canvas) type = static_cast<ToolCode>(startup_->canvas->currentTool());
+}
+
 void TForm1::FormMouseDown(MouseButtonCode button, int shift, int x, int y) {
     if (startup_ && startup_->canvas) startup_->canvas->FormMouseDown(button, shift, x, y);
+    followCanvasTool();
 }
 void TForm1::FormMouseMove(int shift, int x, int y) {
     if (startup_ && startup_->canvas) startup_->canvas->FormMouseMove(shift, x, y);
 }
 void TForm1::FormMouseUp(MouseButtonCode button, int shift, int x, int y) {
     if (startup_ && startup_->canvas) startup_->canvas->FormMouseUp(button, shift, x, y);
+    followCanvasTool();
 }
 void TForm1::FormDblClick() {
     if (startup_ && startup_->canvas) startup_->canvas->FormDblClick();
+    followCanvasTool();
 }
 void TForm1::FormKeyDown(int key, int shift) {
     if (startup_ && startup_->canvas) startup_->canvas->FormKeyDown(key, shift);
@@ -623,6 +632,7 @@ void TForm1::FormKeyUp(int key, int shift) {
 }
 void TForm1::FormKeyPress(int key) {
     if (startup_ && startup_->canvas) startup_->canvas->FormKeyPress(key);
+    followCanvasTool();
 }
 void TForm1::M_ElimSelClick() {
     if (startup_ && startup_->canvas) startup_->canvas->deleteSelection();
@@ -795,11 +805,6 @@ void TForm1::M_AAClick() {
     M_AA->setChecked(openGlReady && currentDocument && currentDocument->smoothDrawing);
 }
 
-void TForm1::B_listaClick() {
-    selectTool(ToolSel, Sel);
-    FormPaint();
-}
-
 void TForm1::Salir1Click() { close(); }
 
 // ------------------------------------------------------------------------------------------------
@@ -858,23 +863,84 @@ void TForm1::B_N_anguloClick() { selectTool(ToolMideAngulo, B_N_angulo); }
 void TForm1::B_N_areaClick() { selectTool(ToolArea, B_N_area); }
 void TForm1::B_N_pendClick() { selectTool(ToolPendiente, B_N_pend); }
 void TForm1::B_N_propClick() { selectTool(ToolProporcion, B_N_prop); }
-void TForm1::CalcularClick() { selectTool(ToolCalcular, B_N_calcular); }
-void TForm1::B_N_parametroClick() { selectTool(ToolParametro, B_N_parametro); }
-void TForm1::B_N_funcionClick() { selectTool(ToolFuncion, B_N_funcion); }
+void TForm1::CalcularClick() { selectCalculatorTool(ToolCalcular, B_N_calcular); }
+void TForm1::B_N_parametroClick() { selectCalculatorTool(ToolParametro, B_N_parametro); }
+void TForm1::B_N_funcionClick() { selectCalculatorTool(ToolFuncion, B_N_funcion); }
 void TForm1::B_N_rep_funClick() { selectTool(ToolRepFun, B_N_rep_fun); }
-void TForm1::B_redefpunClick() { selectTool(ToolRedefPun, B_redefpun); }
-void TForm1::B_trazaClick() { selectTool(ToolTraza, B_traza); }
-void TForm1::B_animClick() { selectTool(ToolAnim, B_anim); }
+void TForm1::B_redefpunClick() {
+    releaseConstructionButtons();
+    selectTool(ToolRedefPun, B_redefpun);
+}
+void TForm1::B_trazaClick() {
+    releaseConstructionButtons();
+    type = ToolTraza;
+    if (CanvasBinding* b = canvasBinding()) b->selectTraceTool("B_traza");
+    else pressSpeedButton(B_traza);
+}
+void TForm1::B_animClick() {
+    releaseConstructionButtons();
+    type = ToolAnim;
+    if (CanvasBinding* b = canvasBinding()) b->selectAnimationTool("B_anim");
+    else pressSpeedButton(B_anim);
+}
 void TForm1::B_zoomClick() { selectTool(ToolZoom, B_zoom); }
-void TForm1::B_N_tablaClick() { selectTool(ToolTabla, B_N_tabla); }
-void TForm1::B_MacConClick() { selectTool(ToolMacroAplicar, B_MacCon); }
-void TForm1::B_TextoClick() { selectTool(ToolTexto, B_Texto); }
-void TForm1::B_AnguloClick() { selectTool(ToolAngulo, B_Angulo); }
-void TForm1::B_vernoverbotClick() { selectTool(ToolVerNoVerBot, B_vernoverbot); }
-void TForm1::B_movbotClick() { selectTool(ToolMovBot, B_movbot); }
-void TForm1::B_inbitmapClick() { selectTool(ToolInBitmap, B_inbitmap); }
-void TForm1::B_iteracionClick() { selectTool(ToolIteracion, B_iteracion); }
-void TForm1::B_rep_punClick() { selectTool(ToolRepPun, B_hejes_1); }
+void TForm1::B_N_tablaClick() {
+    releaseConstructionButtons();
+    selectTool(ToolTabla, B_N_tabla);
+}
+void TForm1::B_MacConClick() {
+    CanvasBinding* b = canvasBinding();
+    if (!b) {
+        selectTool(ToolMacroAplicar, B_MacCon);  // no canvas yet: only the button
+        return;
+    }
+    b->openMacroTool();
+    type = static_cast<ToolCode>(b->currentTool());
+}
+void TForm1::B_TextoClick() {
+    releaseConstructionButtons();
+    selectTool(ToolTexto, B_Texto);
+}
+void TForm1::B_AnguloClick() {
+    releaseConstructionButtons();
+    selectTool(ToolAngulo, B_Angulo);
+}
+void TForm1::B_vernoverbotClick() {
+    releaseConstructionButtons();
+    selectTool(ToolVerNoVerBot, B_vernoverbot);
+}
+void TForm1::B_movbotClick() {
+    releaseConstructionButtons();
+    selectTool(ToolMovBot, B_movbot);
+}
+void TForm1::B_inbitmapClick() {
+    releaseConstructionButtons();
+    selectTool(ToolInBitmap, B_inbitmap);
+}
+void TForm1::B_iteracionClick() {
+    CanvasBinding* b = canvasBinding();
+    if (!b) {
+        selectTool(ToolIteracion, B_iteracion);  // no canvas yet: only the button
+        return;
+    }
+    b->openIterationTool();
+    type = static_cast<ToolCode>(b->currentTool());
+}
+void TForm1::B_rep_punClick() {
+    CanvasBinding* b = canvasBinding();
+    if (!b) {
+        selectTool(ToolRepPun, B_hejes_1);
+        return;
+    }
+    b->selectPlotPointsTool("B_hejes_1");
+    type = static_cast<ToolCode>(b->currentTool());
+}
+
+void TForm1::selectCalculatorTool(ToolCode code, QToolButton* button) {
+    type = code;
+    if (CanvasBinding* b = canvasBinding()) b->selectCalculatorTool(code, button->objectName().toStdString());
+    else pressSpeedButton(button);
+}
 
 void TForm1::B_comp_1Click() { chooseCheckTool(lastCheckTool); }
 void TForm1::B_hejes_1Click() { chooseAxesTool(lastAxesTool); }
@@ -884,10 +950,13 @@ void TForm1::BotEditClick(QObject* sender) {
     ToolCode tool = ToolSel;
     QToolButton* button = nullptr;
     if (sender == B_color || sender == B_color_relleno) {
-        const bool parametric = B_colorpar->isChecked();
         button = static_cast<QToolButton*>(sender);
-        if (sender == B_color) tool = parametric ? ToolColorPar : ToolColor;
-        else tool = parametric ? ToolColorRellenoPar : ToolColorRelleno;
+        if (B_colorpar->isChecked()) {
+            // The parametric colours are construction-like tools with steps of their own.
+            selectTool(sender == B_color ? ToolColorPar : ToolColorRellenoPar, button);
+            return;
+        }
+        tool = sender == B_color ? ToolColor : ToolColorRelleno;
     } else if (sender == B_edit_forma_punto) {
         tool = static_cast<ToolCode>(lastPointShapeTool);
         button = B_edit_forma_punto;
@@ -915,6 +984,7 @@ void TForm1::BotEditClick(QObject* sender) {
     // The attribute tools are made current here directly, not through selectTool.
     type = tool;
     pressSpeedButton(button);
+    if (CanvasBinding* b = canvasBinding()) b->setAttributeTool(tool);
 }
 
 // ------------------------------------------------------------------------------------------------

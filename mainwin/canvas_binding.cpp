@@ -16,7 +16,10 @@
 
 #include "dialogs/calc.h"
 #include "mainwin/canvas/canvas_state_machine.h"
+#include "mainwin/canvas/scroll_view.h"
+#include "mainwin/canvas/special_tool_steps.h"
 #include "mainwin/cursors.h"
+#include "mainwin/dialog_launchers.h"
 
 namespace {
 
@@ -161,6 +164,31 @@ public:
         return chosenCandidate_;
     }
 
+    std::int32_t openElementEditor(elem* e) override { return ::openElementEditor(p_.window, e); }
+    std::int32_t openTextEditor(std::int32_t x, std::int32_t y,
+                                const std::function<void(const std::vector<std::string>&)>& accepted) override {
+        // The press is in canvas pixels; the window's corner goes where the press was on screen.
+        const QPoint at = p_.canvas ? p_.canvas->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
+        return ::openTextEditor(p_.window, at, accepted);
+    }
+    std::int32_t openPointByCoordinates(elem* plottedPoint) override {
+        return openPointByCoordinatesWindow(p_.window, plottedPoint);
+    }
+    std::int32_t openParameterEditor(elem* parameter) override { return ::openParameterEditor(p_.window, parameter); }
+    void showCalculator(elem* edited) override { ::showCalculator(p_.window, edited); }
+    void insertIntoCalculator(const std::string& text) override { ::insertIntoCalculator(p_.window, text); }
+    void showAnimationWindow() override { ::showAnimationWindow(p_.window); }
+    void animationEntryToggled(elem* e) override { ::animationEntryToggled(p_.window, e); }
+    std::int32_t openMacroManager() override { return ::openMacroManager(p_.window); }
+    std::int32_t openIterationWindow() override { return ::openIterationWindow(p_.window); }
+    std::int32_t openIterationCountWindow() override { return ::openIterationCountWindow(p_.window); }
+    std::int32_t openParametricColourWindow(std::int32_t& mode) override {
+        return ::openParametricColourWindow(p_.window, mode);
+    }
+    std::int32_t loadBitmapFile(std::vector<std::uint8_t>& bytes) override {
+        return p_.loadBitmapFile ? p_.loadBitmapFile(bytes) : 0;
+    }
+
 private:
     QTimer* timerOf(MainTimer timer) const {
         switch (timer) {
@@ -226,3 +254,36 @@ void CanvasBinding::elementDestroyed(elem* e) { impl_->machine.elementDestroyed(
 void CanvasBinding::blinkTick() { impl_->machine.blinkTick(); }
 
 void CanvasBinding::releaseMovementButton() { impl_->machine.releaseMovementButton(); }
+
+void CanvasBinding::selectTraceTool(const std::string& buttonName) {
+    ::selectTraceTool(impl_->machine, buttonName.c_str());
+}
+
+void CanvasBinding::selectAnimationTool(const std::string& buttonName) {
+    ::selectAnimationTool(impl_->machine, buttonName.c_str());
+}
+
+void CanvasBinding::selectCalculatorTool(std::int32_t code, const std::string& buttonName) {
+    ::selectCalculatorTool(impl_->machine, code, buttonName.c_str());
+}
+
+void CanvasBinding::selectPlotPointsTool(const std::string& buttonName) {
+    ::selectPlotPointsTool(impl_->machine, buttonName.c_str());
+}
+
+void CanvasBinding::openMacroTool() { ::openMacroTool(impl_->machine); }
+void CanvasBinding::openIterationTool() { ::openIterationTool(impl_->machine); }
+void CanvasBinding::openPointByCoordinates(elem* plottedPoint) { ::openPointByCoordinates(impl_->machine, plottedPoint); }
+
+void CanvasBinding::scrollView(std::int32_t axis, std::int32_t position) {
+    ::scrollView(impl_->machine, axis == 0 ? ScrollAxis::Horizontal : ScrollAxis::Vertical, position);
+}
+
+void CanvasBinding::setAttributeTool(std::int32_t code) {
+    CanvasStateMachine& m = impl_->machine;
+    m.rectangleDefined = 0;
+    m.rubberBandActive = 0;
+    m.type = static_cast<ToolCode>(code);
+    m.resetConstruction();
+    m.setToolCursor();
+}

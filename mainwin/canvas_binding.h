@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QScrollBar;
@@ -36,6 +37,8 @@ struct CanvasWindowParts {
     // Shows a speed button pressed, releasing the others of its radio group.
     std::function<void(QToolButton*)> pressSpeedButton;
     std::function<QSize()> screenSize;
+    // The bitmap tool's file: 1 with the file's bytes, 0 cancelled, -1 not a readable bitmap.
+    std::function<std::int32_t(std::vector<std::uint8_t>& bytes)> loadBitmapFile;
 };
 
 class CanvasBinding {
@@ -68,6 +71,20 @@ public:
     // The blink and movement-release timers' ticks.
     void blinkTick();
     void releaseMovementButton();
+
+    // An attribute tool (60..78) chosen by its button: it becomes current without `selectTool`.
+    void setAttributeTool(std::int32_t code);
+    // Tools whose choice does more than `selectTool` (buttons by name).
+    void selectTraceTool(const std::string& buttonName);
+    void selectAnimationTool(const std::string& buttonName);
+    void selectCalculatorTool(std::int32_t code, const std::string& buttonName);
+    void selectPlotPointsTool(const std::string& buttonName);
+    void openMacroTool();
+    void openIterationTool();
+    // The point-by-coordinates window on a plotted point, or for new points with null.
+    void openPointByCoordinates(elem* plottedPoint);
+    // A scroll bar moved by the user: 0 horizontal, 1 vertical; position 0..10000.
+    void scrollView(std::int32_t axis, std::int32_t position);
 
 private:
     struct Impl;

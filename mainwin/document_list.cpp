@@ -432,12 +432,6 @@ void TForm1::CB_docKeyPress(int key) {
     FormKeyPress(key);
 }
 
-void TForm1::M_listadocClick() {
-    selectTool(ToolSel, Sel);
-    // The document list window shows itself here once it exists; the Documento menu and CB_doc
-    // offer the same switching meanwhile.
-}
-
 void TForm1::M_documentoClick() {
     // Qt menus have no column breaks; a long list scrolls instead. Only the tick is refreshed.
     const int index = indexOfDocument(currentDocument);

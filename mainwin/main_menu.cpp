@@ -1,6 +1,6 @@
 // The main menu of TForm1: one table row per item, in menu order, with its caption as the form gives
 // it (the text tables may replace it), its shortcut, its tool-code tag and its click handler. Items
-// whose commands live with other parts of the program carry no handler here yet.
+// whose commands are still to come say so (`notYetAvailableClick`).
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -87,13 +87,13 @@ constexpr MenuItemRow Archivo1Items[] = {
     {ITEM(M_cerrardoc),           "Cerrar",                              Cmd,  NoKey,                  0, &TForm1::M_cerrardocClick},
     {ITEM(M_cerrartodo),          "Cerrar todo",                         Cmd,  NoKey,                  0, &TForm1::M_cerrartodoClick},
     {NAMED_SEPARATOR(N2)},
-    {ITEM(M_export_dib),          "Exportar dibujo...",                  Cmd,  NoKey,                  0, {}},
-    {ITEM(M_copia_port),          "Copiar al portapapeles",              Cmd,  NoKey,                  0, {}},
-    {ITEM(M_pegar_port),          "Pegar imagen",                        Cmd,  NoKey,                  0, {}},
+    {ITEM(M_export_dib),          "Exportar dibujo...",                  Cmd,  NoKey,                  0, &TForm1::notYetAvailableClick},
+    {ITEM(M_copia_port),          "Copiar al portapapeles",              Cmd,  NoKey,                  0, &TForm1::notYetAvailableClick},
+    {ITEM(M_pegar_port),          "Pegar imagen",                        Cmd,  NoKey,                  0, &TForm1::notYetAvailableClick},
     {NAMED_SEPARATOR(N11)},
-    {ITEM(Imprimir1),             "Imprimir...",                         Cmd,  NoKey,                  0, {}},
-    {ITEM(M_print_btm),           "Imprimir como bitmap",                Cmd,  NoKey,                  0, {}},
-    {ITEM(M_op_impresion),        "Configurar Impresión...",             Cmd,  NoKey,                  0, {}},
+    {ITEM(Imprimir1),             "Imprimir...",                         Cmd,  NoKey,                  0, &TForm1::Imprimir1Click},
+    {ITEM(M_print_btm),           "Imprimir como bitmap",                Cmd,  NoKey,                  0, &TForm1::notYetAvailableClick},
+    {ITEM(M_op_impresion),        "Configurar Impresión...",             Cmd,  NoKey,                  0, &TForm1::notYetAvailableClick},
     {NAMED_SEPARATOR(N14)},
     {ITEM(Salir1),                "Salir",                               Cmd,  Qt::ALT | Qt::Key_F4,   0, &TForm1::Salir1Click},
 };
@@ -126,11 +126,11 @@ constexpr MenuItemRow Edicin1Items[] = {
 constexpr MenuItemRow Ver1Items[] = {
     // item                  caption                                 kind  shortcut                          tag handler
     {ITEM(Sel1),             "Mover los elementos libres o editar",  Cmd,  QKeyCombination(Qt::Key_Escape),   0, &TForm1::SelClick},
-    {ITEM(MuePan1),          "Mover la pantalla",                    Cmd,  Qt::SHIFT | Qt::Key_M,             0, {}},
+    {ITEM(MuePan1),          "Mover la pantalla",                    Cmd,  Qt::SHIFT | Qt::Key_M,             0, &TForm1::MuePan1Click},
     {ITEM(M_zoom),           "Zoom",                                 Cmd,  NoKey,                             0, &TForm1::B_zoomClick},
     {SEPARATOR},
     {ITEM(M_lista),          "Lista construcción",                   Cmd,  NoKey,                             0, &TForm1::B_listaClick},
-    {ITEM(M_PasoaPaso),      "paso a paso",                          Cmd,  NoKey,                             0, {}},
+    {ITEM(M_PasoaPaso),      "paso a paso",                          Cmd,  NoKey,                             0, &TForm1::M_PasoaPasoClick},
     {NAMED_SEPARATOR(viewBarsSeparator)},
     {ITEM(BarradeBotones1),  "Botones principales",                  Chk,  NoKey,                             0, &TForm1::BarradeBotones1Click},
     {ITEM(BotEdit1),         "Botones de edición",                   Chk,  NoKey,                             0, &TForm1::BotEdit1Click},
@@ -225,13 +225,13 @@ constexpr MenuItemRow M_MacConItems[] = {
 
 constexpr MenuItemRow M_opcionesItems[] = {
     // item            caption                         kind  shortcut tag handler
-    {ITEM(M_op_Gen),   "Opciones generales...",        Cmd,  NoKey,   0, {}},
-    {ITEM(M_op_asp),   "Aspecto de los elementos...",  Cmd,  NoKey,   0, {}},
-    {ITEM(M_op_Let),   "Tipos de Letra...",            Cmd,  NoKey,   0, {}},
-    {ITEM(M_idioma),   "Idioma...",                    Cmd,  NoKey,   0, {}},
+    {ITEM(M_op_Gen),   "Opciones generales...",        Cmd,  NoKey,   0, &TForm1::M_op_GenClick},
+    {ITEM(M_op_asp),   "Aspecto de los elementos...",  Cmd,  NoKey,   0, &TForm1::M_op_aspClick},
+    {ITEM(M_op_Let),   "Tipos de Letra...",            Cmd,  NoKey,   0, &TForm1::M_op_LetClick},
+    {ITEM(M_idioma),   "Idioma...",                    Cmd,  NoKey,   0, &TForm1::M_idiomaClick},
     {NAMED_SEPARATOR(N24)},
     {ITEM(M_op_orig),  "Cargar opciones originales",   Cmd,  NoKey,   0, &TForm1::M_op_origClick},
-    {ITEM(M_op_save),  "Guardar opciones",             Cmd,  NoKey,   0, {}},
+    {ITEM(M_op_save),  "Guardar opciones",             Cmd,  NoKey,   0, &TForm1::notYetAvailableClick},
 };
 
 constexpr MenuItemRow M_documentoItems[] = {
@@ -253,7 +253,7 @@ constexpr MenuItemRow Ayuda1Items[] = {
     {NAMED_SEPARATOR(N19)},
     {ITEM(M_novedades),     "Novedades",          Cmd,  NoKey,   0, &TForm1::M_novedadesClick},
     {SEPARATOR},
-    {ITEM(AcercadeZEMA1),   "Acerca de ZEMA...",  Cmd,  NoKey,   0, {}},
+    {ITEM(AcercadeZEMA1),   "Acerca de ZEMA...",  Cmd,  NoKey,   0, &TForm1::AcercadeZEMA1Click},
 };
 
 #undef ITEM

@@ -185,6 +185,7 @@ void TForm1::bindCanvas() {
     };
     parts.pressSpeedButton = [this](QToolButton* button) { pressSpeedButton(button); };
     parts.screenSize = [this] { return screenSize(); };
+    parts.loadBitmapFile = [this](std::vector<std::uint8_t>& bytes) { return loadBitmapFile(bytes); };
     startup_->canvas = std::make_unique<CanvasBinding>(parts);
     CanvasBinding* binding = startup_->canvas.get();
     startup_->canvasListener = startup_->hosts->engine.addListener([binding](elem* e) { binding->elementDestroyed(e); });

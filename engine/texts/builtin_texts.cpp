@@ -203,6 +203,7 @@ constexpr NumberedText kMessages[] = {
     {1100, "Cerrar"},
     {1101, "Color paramétrico"},
     {1105, "Borrar lista de archivos recientes"},
+    {1190, "Esta ventana todavía no está disponible en esta versión"},
 };
 
 constexpr NumberedText kKindDescriptions[] = {

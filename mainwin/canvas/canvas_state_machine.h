@@ -102,6 +102,10 @@ public:
     elem* commitConstruction();
     // Back to step 0 of the same tool with its own filter.
     void afterConstruction();
+    // The undo checkpoint of a gesture (held element pointers are carried over to a replaced list).
+    void checkpoint();
+    // `createElement` with this machine's state published first.
+    elem* create(ConstructionRequest* request);
     // Prepares a drag from the hovered element and the last press position.
     void beginDrag();
 
@@ -188,8 +192,6 @@ private:
     // Publishes the state the redraw, the pick and the element factory read.
     void publishState();
     Canvas* backCanvas() const;
-    void checkpoint();
-    elem* create(ConstructionRequest* request);
     void loadToolFilter();
     void abandonConstruction();
     void showToolPrompt(std::int32_t code);

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct elem;
 
 // The custom cursors by number, as they are loaded at start-up; 0 is the platform's standard arrow.
 enum CanvasCursor : std::int32_t {
@@ -111,4 +114,32 @@ public:
     // Pops up a menu of `captions` at canvas pixel (x, y), in columns of CandidateMenuColumnLength,
     // and waits for the choice: the chosen index, or -1 when the menu was dismissed.
     virtual std::int32_t chooseCandidate(const std::vector<std::string>& captions, std::int32_t x, std::int32_t y) = 0;
+
+    // --- The windows the tools open. Modal ones return 1 (OK) or 2 (Cancel); a window that does
+    // not exist yet tells the user so and answers as cancelled. -----------------------------------
+    // The element editor on `e` (the undo checkpoint is taken).
+    virtual std::int32_t openElementEditor(elem* e) = 0;
+    // The text editor for a new text at canvas pixel (x, y). Closed with OK, it calls `accepted`
+    // with its lines while it still exists (a new text reads it then).
+    virtual std::int32_t openTextEditor(std::int32_t x, std::int32_t y,
+                                        const std::function<void(const std::vector<std::string>& lines)>& accepted) = 0;
+    // The point-by-coordinates window for a plotted point, or for new points with null.
+    virtual std::int32_t openPointByCoordinates(elem* plottedPoint) = 0;
+    virtual std::int32_t openParameterEditor(elem* parameter) = 0;
+    // The calculator, on a calculation or function to replace, or (null) on a new expression.
+    virtual void showCalculator(elem* edited) = 0;
+    // Text inserted into the calculator's expression (an operand letter, a function reference).
+    virtual void insertIntoCalculator(const std::string& text) = 0;
+    virtual void showAnimationWindow() = 0;
+    // The animation tool toggled e in the document's table: the animation window follows.
+    virtual void animationEntryToggled(elem* e) = 0;
+    virtual std::int32_t openMacroManager() = 0;
+    virtual std::int32_t openIterationWindow() = 0;
+    // The number of iterations.
+    virtual std::int32_t openIterationCountWindow() = 0;
+    // On OK, `mode` holds the parametric colour mode chosen.
+    virtual std::int32_t openParametricColourWindow(std::int32_t& mode) = 0;
+    // The bitmap file dialog: 1 with `bytes` holding a complete BMP file, 0 when cancelled, -1 when
+    // the chosen file is not a readable bitmap.
+    virtual std::int32_t loadBitmapFile(std::vector<std::uint8_t>& bytes) = 0;
 };

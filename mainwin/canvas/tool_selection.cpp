@@ -9,6 +9,7 @@
 #include "engine/model/documento.h"
 #include "engine/texts/text_tables.h"
 #include "mainwin/canvas/canvas_state_machine.h"
+#include "mainwin/canvas/special_tool_steps.h"
 #include "mainwin/canvas/status_line.h"
 #include "mainwin/canvas/tool_table.h"
 #include "render/previews.h"
@@ -30,6 +31,7 @@ bool isDocumentShown() { return documentCounter != -1 && currentDocument != null
 CanvasStateMachine::CanvasStateMachine(MainWindowPort& port) : port_(port) {
     if (!constructionRequest) initConstructionTables();
     installPromptAndButtonHooks(extensions);
+    installSpecialToolSteps(extensions);
     stepFilter = toolPickFilter(type);
     maskFromPickFilter(pickClassMask, stepFilter);
     pickContext.host = this;

@@ -78,6 +78,45 @@ public:
         candidateMenus.push_back(captions);
         return candidateAnswer;
     }
+
+    // The windows: each records that it was opened and answers `windowAnswer` (OK by default).
+    std::vector<std::string> windows;
+    std::int32_t windowAnswer = 1;
+    std::vector<std::string> textLines{"texto"};   // what the text editor holds at OK
+    std::int32_t parametricMode = 3;
+    std::string calculatorText;
+    std::vector<elem*> toggledAnimations;
+    std::int32_t bitmapAnswer = 0;                  // loadBitmapFile's result
+    std::vector<std::uint8_t> bitmapBytes;
+    std::int32_t answer(const char* window) {
+        windows.emplace_back(window);
+        return windowAnswer;
+    }
+    std::int32_t openElementEditor(elem*) override { return answer("element"); }
+    std::int32_t openTextEditor(std::int32_t, std::int32_t,
+                                const std::function<void(const std::vector<std::string>&)>& accepted) override {
+        const std::int32_t result = answer("text");
+        if (result == 1) accepted(textLines);
+        return result;
+    }
+    std::int32_t openPointByCoordinates(elem*) override { return answer("pointByCoordinates"); }
+    std::int32_t openParameterEditor(elem*) override { return answer("parameter"); }
+    void showCalculator(elem*) override { windows.emplace_back("calculator"); }
+    void insertIntoCalculator(const std::string& text) override { calculatorText += text; }
+    void showAnimationWindow() override { windows.emplace_back("animation"); }
+    void animationEntryToggled(elem* e) override { toggledAnimations.push_back(e); }
+    std::int32_t openMacroManager() override { return answer("macros"); }
+    std::int32_t openIterationWindow() override { return answer("iteration"); }
+    std::int32_t openIterationCountWindow() override { return answer("iterationCount"); }
+    std::int32_t openParametricColourWindow(std::int32_t& mode) override {
+        mode = parametricMode;
+        return answer("parametricColour");
+    }
+    std::int32_t loadBitmapFile(std::vector<std::uint8_t>& bytes) override {
+        windows.emplace_back("bitmapFile");
+        if (bitmapAnswer == 1) bytes = bitmapBytes;
+        return bitmapAnswer;
+    }
 };
 
 // Undo recomputes and redraws what it restores, as the main window's host does.

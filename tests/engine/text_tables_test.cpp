@@ -95,13 +95,14 @@ TEST_F(TextTables, BuiltInMessagesAndTheirGaps) {
         {1102, ""},
         {1105, "Borrar lista de archivos recientes"},
         {1106, ""},
+        {1190, "Esta ventana todavía no está disponible en esta versión"},  // the program's own notice
         {1199, ""},
         {999, ""},   // outside the table
         {1200, ""},
         {-5, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(messageText(c.id), c.text) << "message " << c.id;
-    EXPECT_EQ(filledSlots(MessageTexts), 74);
+    EXPECT_EQ(filledSlots(MessageTexts), 75);
 }
 
 TEST_F(TextTables, BuiltInKindDescriptions) {

@@ -1,0 +1,61 @@
+// The window launchers. Each window replaces its own body here when it is built; until then the
+// user reads why nothing opens and the caller gets a cancelled window.
+#include "mainwin/dialog_launchers.h"
+
+#include "mainwin/dialog_port.h"
+
+void showWindowNotAvailable(QWidget* owner) {
+    showProgramMessage(owner, WindowNotAvailableMessage, MessageIcon::Information);
+}
+
+namespace {
+
+std::int32_t notAvailable(QWidget* owner) {
+    showWindowNotAvailable(owner);
+    return ModalResultCancel;
+}
+
+}  // namespace
+
+std::int32_t openElementEditor(QWidget* owner, elem*) { return notAvailable(owner); }
+
+std::int32_t openTextEditor(QWidget* owner, QPoint,
+                            const std::function<void(const std::vector<std::string>& lines)>&) {
+    return notAvailable(owner);
+}
+
+std::int32_t openParameterEditor(QWidget* owner, elem*) { return notAvailable(owner); }
+std::int32_t openPointByCoordinatesWindow(QWidget* owner, elem*) { return notAvailable(owner); }
+
+void showCalculator(QWidget* owner, elem*) { showWindowNotAvailable(owner); }
+// The notice came when the calculator tool was chosen; every operand click need not repeat it.
+void insertIntoCalculator(QWidget*, const std::string&) {}
+
+std::int32_t openMacroManager(QWidget* owner) { return notAvailable(owner); }
+void showAnimationWindow(QWidget* owner) { showWindowNotAvailable(owner); }
+// The notice came when the animation tool was chosen; the table itself is already changed.
+void animationEntryToggled(QWidget*, elem*) {}
+std::int32_t openIterationWindow(QWidget* owner) { return notAvailable(owner); }
+std::int32_t openIterationCountWindow(QWidget* owner) { return notAvailable(owner); }
+std::int32_t openParametricColourWindow(QWidget* owner, std::int32_t&) { return notAvailable(owner); }
+
+bool chooseRgbColour(QWidget* owner, std::int32_t&) {
+    showWindowNotAvailable(owner);
+    return false;
+}
+
+bool chooseFontWithColour(QWidget* owner, tFont&) {
+    showWindowNotAvailable(owner);
+    return false;
+}
+
+std::int32_t openGeneralOptions(QWidget* owner) { return notAvailable(owner); }
+std::int32_t openAppearanceOptions(QWidget* owner) { return notAvailable(owner); }
+std::int32_t openFontOptions(QWidget* owner) { return notAvailable(owner); }
+std::int32_t openStepByStepReplay(QWidget* owner) { return notAvailable(owner); }
+std::int32_t openConstructionList(QWidget* owner) { return notAvailable(owner); }
+std::int32_t openDocumentList(QWidget* owner) { return notAvailable(owner); }
+std::int32_t openPrintPanel(QWidget* owner) { return notAvailable(owner); }
+std::int32_t openPlaneMover(QWidget* owner) { return notAvailable(owner); }
+std::int32_t openLanguageWindow(QWidget* owner) { return notAvailable(owner); }
+std::int32_t openAboutBox(QWidget* owner) { return notAvailable(owner); }

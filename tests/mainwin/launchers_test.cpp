@@ -1,0 +1,123 @@
+// The commands that open a secondary window, on the real started window: each one answers (until
+// its window is built) with the notice captioned "ZEMA", replaceable from the language file; the
+// replay refuses an empty drawing; the scroll bars move the view by the bar's step.
+#include <QAction>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "document/language_file.h"
+#include "engine/constructions/create_element.h"
+#include "engine/options/program_options.h"
+#include "engine/recompute/recompute.h"
+#include "mainwin/dialog_launchers.h"
+#include "started_window_fixture.h"
+
+namespace {
+
+class Launchers : public StartedWindowTest {
+protected:
+    static void addPoint() {
+        ConstructionRequest r;
+        r.kind = KindPuntoLibre;
+        createElement(&r);
+        recomputationPass();
+    }
+    std::size_t notices() const {
+        std::size_t n = 0;
+        for (const auto& m : dialogs.messages)
+            n += m.caption == QLatin1String("ZEMA") && m.text == ScriptedDialogs::text(WindowNotAvailableMessage) &&
+                 m.icon == MessageIcon::Information;
+        return n;
+    }
+};
+
+TEST_F(Launchers, EveryWindowCommandSaysItsWindowIsNotThereYet) {
+    addPoint();  // the replay opens only on a drawing with something shown
+    QAction* TForm1::*const items[] = {
+        &TForm1::MuePan1,  &TForm1::M_PasoaPaso, &TForm1::M_op_Gen,   &TForm1::M_op_asp,     &TForm1::M_op_Let,
+        &TForm1::M_idioma, &TForm1::AcercadeZEMA1, &TForm1::M_lista,  &TForm1::M_listadoc,   &TForm1::Imprimir1,
+        &TForm1::M_macros, &TForm1::M_iteracion, &TForm1::M_N_calcular, &TForm1::M_N_parametro, &TForm1::M_N_funcion,
+        &TForm1::M_anim,   &TForm1::M_rep_pun,   &TForm1::M_export_dib, &TForm1::M_copia_port, &TForm1::M_pegar_port,
+        &TForm1::M_print_btm, &TForm1::M_op_impresion, &TForm1::M_op_save,
+    };
+    for (QAction* TForm1::*item : items) {
+        QAction* action = (*form).*item;
+        SCOPED_TRACE(action->objectName().toStdString());
+        dialogs.messages.clear();
+        action->trigger();
+        EXPECT_EQ(notices(), 1u);
+    }
+    QToolButton* TForm1::*const buttons[] = {
+        &TForm1::B_MuePan, &TForm1::B_op_gen, &TForm1::B_doc_print, &TForm1::B_copia_port, &TForm1::B_lista,
+        &TForm1::B_visor_muepan, &TForm1::B_visor_pasopaso, &TForm1::B_MacCon, &TForm1::B_iteracion,
+    };
+    for (QToolButton* TForm1::*button : buttons) {
+        QToolButton* b = (*form).*button;
+        SCOPED_TRACE(b->objectName().toStdString());
+        dialogs.messages.clear();
+        b->click();
+        EXPECT_EQ(notices(), 1u);
+    }
+    // The windows answered as cancelled: the macro and iteration tools ended.
+    EXPECT_EQ(form->type, ToolSel);
+}
+
+TEST_F(Launchers, TheNoticeComesFromTheLanguageFile) {
+    ASSERT_TRUE(applyLanguageFileContents("1190=Not there yet\n") > 0);
+    form->M_op_Gen->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Not there yet"));
+}
+
+TEST_F(Launchers, TheReplayOfADrawingWithNothingShownSaysSoAndOpensNothing) {
+    form->M_PasoaPaso->trigger();
+    EXPECT_TRUE(dialogs.showed(1010, MessageIcon::Information));
+    EXPECT_EQ(notices(), 0u);
+}
+
+TEST_F(Launchers, TheScrollBarsMoveTheViewAcrossThePlane) {
+    const double h = programOptions.planeSize / 2.0;
+    const int clientWidth = form->clientArea->width();
+    const int clientHeight = form->clientArea->height();
+    struct Case {
+        int position;
+        double left;
+        double top;
+    };
+    for (const Case& c : {Case{0, -h, h}, Case{10000, h - clientWidth, clientHeight - h},
+                          Case{5000, -clientWidth / 2.0, clientHeight / 2.0}}) {
+        SCOPED_TRACE(c.position);
+        form->SB_h->setSliderPosition(c.position);  // as a drag does: the slider, then the action
+        form->SB_h->triggerAction(QAbstractSlider::SliderMove);
+        form->SB_v->setSliderPosition(c.position);
+        form->SB_v->triggerAction(QAbstractSlider::SliderMove);
+        EXPECT_NEAR(currentDocument->viewLeft, c.left, 1e-9);
+        EXPECT_NEAR(currentDocument->viewTop, c.top, 1e-9);
+        EXPECT_EQ(currentDocument->modified, 1);
+    }
+    // One small step of the bar moves the view by a thousandth of the travel.
+    form->SB_h->setValue(5000);
+    const double before = currentDocument->viewLeft;
+    form->SB_h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_NEAR(currentDocument->viewLeft - before, (2.0 * h - clientWidth) * 10 / 10000.0, 1e-9);
+}
+
+TEST_F(Launchers, DraggingTheHorizontalBarMovesTheView) {
+    form->SB_h->setValue(0);
+    QScrollBar* bar = form->SB_h;
+    const double before = currentDocument->viewLeft;
+    // Press on the slider's handle near the left end and drag it to the right.
+    const QPoint from(bar->height() + 4, bar->height() / 2);
+    const QPoint to(bar->width() / 2, bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(bar->mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_GT(bar->value(), 0);
+    const double h = programOptions.planeSize / 2.0;
+    EXPECT_NEAR(currentDocument->viewLeft, -h + (2.0 * h - form->clientArea->width()) * bar->value() / 10000.0, 1e-6);
+    EXPECT_NE(currentDocument->viewLeft, before);  // the view followed the handle, not the earlier setValue
+}
+
+}  // namespace
