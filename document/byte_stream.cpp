@@ -3,15 +3,18 @@
 #include "document/byte_stream.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <bit>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <string_view>
 
 #include "document/cp1252.h"
 
@@ -133,30 +136,100 @@ void FileWriter::blob(const std::vector<std::uint8_t>& bytes) {
     put(bytes.data(), bytes.size());
 }
 
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes) {
+int openRegularFileForReading(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+namespace {
+
+// Up to `limit` bytes from the start of an open file; false on a read error.
+bool readUpTo(int fd, std::size_t limit, std::vector<std::uint8_t>& out) {
     out.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::uint64_t>(size) > maxBytes) return false;
-    in.seekg(0, std::ios::beg);
-    out.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) {
-        out.clear();
-        return false;
+    std::uint8_t chunk[65536];
+    while (out.size() < limit) {
+        const std::size_t want = std::min(sizeof chunk, limit - out.size());
+        const ssize_t n = ::read(fd, chunk, want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        out.insert(out.end(), chunk, chunk + n);
     }
     return true;
 }
 
+}  // namespace
+
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes) {
+    out.clear();
+    const int fd = openRegularFileForReading(path);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) <= maxBytes;
+    if (ok) {
+        out.reserve(static_cast<std::size_t>(st.st_size));
+        // One byte past the limit tells a file that grew while it was read from one that fits.
+        ok = readUpTo(fd, maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1, out) && out.size() <= maxBytes;
+    }
+    ::close(fd);
+    if (!ok) out.clear();
+    return ok;
+}
+
+bool readFileStart(const std::string& path, std::size_t n, std::vector<std::uint8_t>& out) {
+    out.clear();
+    const int fd = openRegularFileForReading(path);
+    if (fd < 0) return false;
+    const bool ok = readUpTo(fd, n, out);
+    ::close(fd);
+    if (!ok) out.clear();
+    return ok;
+}
+
 namespace {
+
+// A save writes "<document>.~<process id>-<counter>.tmp" beside the document.
+constexpr std::string_view TemporaryInfix = ".~";
+constexpr std::string_view TemporarySuffix = ".tmp";
+
+bool allDigits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process id in a temporary name of a save of `document`, or 0 when `name` is not one.
+long temporaryOwner(std::string_view name, std::string_view document) {
+    if (name.size() <= document.size() + TemporaryInfix.size() + TemporarySuffix.size() ||
+        name.substr(0, document.size()) != document || !name.ends_with(TemporarySuffix))
+        return 0;
+    name.remove_prefix(document.size());
+    if (!name.starts_with(TemporaryInfix)) return 0;
+    name.remove_prefix(TemporaryInfix.size());
+    name.remove_suffix(TemporarySuffix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos) return 0;
+    const std::string_view pid = name.substr(0, dash);
+    if (!allDigits(pid) || !allDigits(name.substr(dash + 1)) || pid.size() > 9) return 0;
+    long value = 0;
+    for (char c : pid) value = value * 10 + (c - '0');
+    return value;
+}
 
 // Opens a new file beside path that no one else can have opened: created exclusively under a name
 // that carries the process id and a counter.
 int openTemporaryBeside(const std::string& path, std::string& tempPath) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = path + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+        tempPath = path;
+        tempPath.append(TemporaryInfix).append(std::to_string(::getpid())).append("-");
+        tempPath.append(std::to_string(counter++)).append(TemporarySuffix);
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -187,6 +260,28 @@ void syncFolderOf(const std::string& path) {
 
 }  // namespace
 
+void removeStaleTemporaryFiles(const std::string& path) {
+    const std::filesystem::path target(path);
+    const std::string document = target.filename().string();
+    if (document.empty()) return;
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) return;
+    const long self = static_cast<long>(::getpid());
+    for (const std::filesystem::directory_entry& entry : it) {
+        const long owner = temporaryOwner(entry.path().filename().string(), document);
+        if (owner <= 0 || owner == self) continue;
+        // A save still running in another process keeps its file; only a dead writer's is stale.
+        if (::kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue;
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError) || entry.is_symlink(typeError)) continue;
+        std::error_code ignored;
+        std::filesystem::remove(entry.path(), ignored);
+    }
+}
+
 bool writeFileAtomically(const std::string& requestedPath, std::span<const std::uint8_t> bytes) {
     if (requestedPath.empty()) return false;
     // Saving through a symbolic link replaces the file it names, not the link.
@@ -196,6 +291,7 @@ bool writeFileAtomically(const std::string& requestedPath, std::span<const std::
         const std::filesystem::path target = std::filesystem::canonical(path, linkError);
         if (!linkError) path = target.string();
     }
+    removeStaleTemporaryFiles(path);
     std::string tempPath;
     const int fd = openTemporaryBeside(path, tempPath);
     if (fd < 0) return false;

@@ -76,11 +76,26 @@ private:
     bool ok_ = true;
 };
 
-// Reads a whole file; false when it cannot be opened or read, or is larger than maxBytes.
+// Opens path for reading when it is a regular file (links followed); -1 otherwise. A FIFO, device
+// or socket would block the program or never end: it is opened without blocking and refused on the
+// open descriptor, so nothing can swap it in between the check and the read.
+int openRegularFileForReading(const std::string& path);
+
+// Reads a whole regular file; false when it cannot be opened or read, is not a regular file, or is
+// larger than maxBytes.
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out,
                    std::size_t maxBytes = std::size_t{1} << 30);
+
+// The first n bytes of a regular file (fewer when it is shorter); false as `readWholeFile`.
+bool readFileStart(const std::string& path, std::size_t n, std::vector<std::uint8_t>& out);
 
 // Writes bytes to a temporary file in the target's folder, flushes it to the disk and renames it
 // over path, so the previous file survives any failure. The new file keeps the permissions of the
 // one it replaces. False on any error; the temporary file is removed then.
+// Every save first runs `removeStaleTemporaryFiles`.
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Removes what saves of path killed midway left beside it: regular files named
+// "<name>.~<pid>-<n>.tmp" (name being path's file name) whose process no longer exists. Files of a
+// save still running elsewhere, of this process, or of any other naming are never touched.
+void removeStaleTemporaryFiles(const std::string& path);

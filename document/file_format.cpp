@@ -3,7 +3,6 @@
 // macros.
 #include "document/file_format.h"
 
-#include <fstream>
 
 #include "document/file_layout.h"
 #include "engine/model/element_list.h"
@@ -23,14 +22,11 @@ void OwnedElementList::reset(elem* head) {
 }
 
 std::int32_t classifyFile(const std::string& path, std::int32_t placement[5]) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return FileClassUnrecognised;
-    // The header and, for a viewer document, the placement: at most seven words.
-    std::uint8_t head[28] = {};
-    in.read(reinterpret_cast<char*>(head), sizeof head);
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (got < 8) return FileClassUnrecognised;
-    FileReader r(std::span<const std::uint8_t>(head, got));
+    // The header and, for a viewer document, the placement: at most seven words. Anything but a
+    // regular file is unrecognised at once instead of blocking the program.
+    std::vector<std::uint8_t> head;
+    if (!readFileStart(path, 28, head) || head.size() < 8) return FileClassUnrecognised;
+    FileReader r(head);
     std::int32_t version = 0;
     std::int32_t kind = 0;
     r.i32(version);

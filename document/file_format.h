@@ -68,7 +68,8 @@ extern DocumentFileContext documentFileContext;
 // ---- Saving ------------------------------------------------------------------------------------
 
 // Writes the current document (in viewer mode with the main window's placement): 0 written,
-// 1 failed. The previous file at path is kept on every failure.
+// 1 failed (also when our own reader would refuse the bytes). The previous file at path is kept on
+// every failure.
 std::int32_t writeDocumentFile(const std::string& path);
 // The document's bytes; placement given = a viewer-mode file. Renumbers the list and stores its
 // links as serials (`serializeLinks`). Empty when an element cannot be represented.
@@ -79,7 +80,8 @@ std::vector<std::uint8_t> encodeDocumentFile(Documento_zema& doc, const WindowPl
 std::int32_t writeElementRecord(FileWriter& file, const elem* e);
 // 0 written, 1 an element record failed.
 std::int32_t writeMacroBlock(FileWriter& file, const macro& m);
-// 0 written, 1 failed; the previous file at path is kept on failure.
+// 0 written, 1 failed (also when our own reader would refuse the bytes); the previous file at path
+// is kept on failure.
 std::int32_t saveMacroFile(const std::string& path, const macro& m);
 
 // ---- Reading -----------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "document/file_layout.h"
 #include "document/file_validation.h"
 #include "engine/constructions/clone.h"
+#include "engine/constructions/macros.h"
 #include "engine/model/element_list.h"
 #include "engine/options/program_options.h"
 #include "engine/texts/utf8_text.h"
@@ -212,9 +213,15 @@ bool checkRecords(elem* head) {
     return true;
 }
 
+// A macro's copies are numbered after its inputs and stay within what an application can number
+// (the parts of its inputs are carried above the copies), then linked as the applied document's
+// reader would link them.
 bool checkMacro(const macro& m) {
-    return m.firstElement && checkMacroHeader(m) && checkSerialOrder(m.firstElement, 0) &&
-           checkRecords(m.firstElement) && checkMacroLinks(m.firstElement);
+    if (!m.firstElement || !checkMacroHeader(m) || !checkSerialOrder(m.firstElement, m.inputCount, MaxRecordCount) ||
+        !checkRecords(m.firstElement))
+        return false;
+    const MacroLinkCheck trial(m, nullptr);
+    return linkListFromFile(trial.copies(), trial.outside());
 }
 
 // The document part of a construction: its own records, then its links through relinking.
@@ -223,7 +230,7 @@ bool checkConstruction(ConstructionFileContents& out) {
     if ((head && head->serial != 1) || !checkSerialOrder(head, 1) || !checkRecords(head)) return false;
     for (const macro& m : out.macros)
         if (!checkMacro(m)) return false;
-    if (!relinkElementList(head) || !checkLinkedList(head)) return false;
+    if (!linkListFromFile(head)) return false;
     renumberElements(head);
     return true;
 }
@@ -416,7 +423,11 @@ elem* readConstructionFile(const std::string& path, std::int32_t& status, std::i
     const std::int32_t freeSlots = MaxMacros - static_cast<std::int32_t>(currentDocument->macros.size());
     ConstructionFileContents contents;
     status = decodeConstructionFile(bytes, mode, freeSlots, contents);
-    if (status == ReadConstruction) return installConstructionFile(contents, *currentDocument);
+    if (status == ReadConstruction) {
+        // A save of this document killed in an earlier run left its temporary file here.
+        removeStaleTemporaryFiles(path);
+        return installConstructionFile(contents, *currentDocument);
+    }
     if (status == ReadMacro) {
         currentDocument->macros.push_back(std::move(contents.macros.front()));
         return currentDocument->macros.back().firstElement;

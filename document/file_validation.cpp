@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
-#include <unordered_map>
 
 #include "engine/model/element_list.h"
 #include "engine/expr/expr_codes.h"
@@ -43,60 +42,6 @@ bool checkIteration(IterationElement& it) {
     // An unbounded depth would make drawing the copies endless.
     it.depth = std::clamp(it.depth, 0, iterationDepthLimit(it.sourceCount, it.imageSetCount));
     return true;
-}
-
-// Every serial a record stores, with what it may name.
-enum class LinkRole { Parent, Driver, Owner };
-
-template <typename F>
-void forEachStoredSerial(const elem* e, F&& f) {
-    f(e->parent1Serial, LinkRole::Parent);
-    f(e->parent2Serial, LinkRole::Parent);
-    f(e->parent3Serial, LinkRole::Parent);
-    f(e->colourDriverSerial, LinkRole::Driver);
-    switch (recordTypeOfKind(e->kind)) {
-    case RecordType::Polygon: {
-        auto* p = static_cast<const PolygonElement*>(e);
-        for (std::int32_t i = 0; i < p->sideCount; ++i) {
-            f(p->sides[i].parent1Serial, LinkRole::Parent);
-            f(p->sides[i].parent2Serial, LinkRole::Parent);
-            f(p->sides[i].parent3Serial, LinkRole::Owner);
-        }
-        break;
-    }
-    case RecordType::Axes:
-    case RecordType::Coordinates:
-        forEachPart(const_cast<elem*>(e), [&](elem* part) {
-            f(part->parent1Serial, LinkRole::Parent);
-            f(part->parent2Serial, LinkRole::Owner);
-            f(part->parent3Serial, LinkRole::Parent);
-        });
-        break;
-    case RecordType::Funcion:
-        for (std::int32_t s : static_cast<const funcion*>(e)->refSerials) f(s, LinkRole::Parent);
-        break;
-    case RecordType::Table:
-        for (std::int32_t s : static_cast<const TableElement*>(e)->columnSerials) f(s, LinkRole::Parent);
-        break;
-    case RecordType::Conic:
-        for (std::int32_t s : static_cast<const ConicElement*>(e)->conicPointSerials) f(s, LinkRole::Parent);
-        break;
-    case RecordType::Boton:
-        for (std::int32_t s : static_cast<const boton*>(e)->targetSerials) f(s, LinkRole::Parent);
-        break;
-    case RecordType::Iteration:
-        for (std::int32_t s : static_cast<const IterationElement*>(e)->memberSerials) f(s, LinkRole::Parent);
-        break;
-    case RecordType::Elem:
-    case RecordType::Curve:
-    case RecordType::Ecuacion:
-    case RecordType::Text:
-    case RecordType::Nombre:
-    case RecordType::Comprop:
-    case RecordType::Parameter:
-    case RecordType::Bitmap:
-        break;
-    }
 }
 
 }  // namespace
@@ -142,7 +87,7 @@ bool checkRecord(elem* e) {
     return false;
 }
 
-bool checkSerialOrder(const elem* head, std::int32_t firstAllowed) {
+bool checkSerialOrder(const elem* head, std::int32_t firstAllowed, std::int32_t lastAllowed) {
     if (!head) return true;
     if (head->serial < firstAllowed) return false;
     std::int64_t expected = head->serial;
@@ -155,39 +100,11 @@ bool checkSerialOrder(const elem* head, std::int32_t firstAllowed) {
         next(e);
         forEachPart(const_cast<elem*>(e), [&](elem* part) { next(part); });
     }
-    return ok;
+    return ok && expected - 1 <= lastAllowed;
 }
 
-bool checkMacroLinks(const elem* head) {
-    if (!head) return true;
-    const std::int32_t firstCopy = head->serial;
-    std::unordered_map<std::int32_t, std::int32_t> positionOf;  // serial -> 1-based position of its owner
-    std::int32_t position = 0;
-    for (const elem* e = head; e; e = e->nextElement) {
-        ++position;
-        positionOf.emplace(e->serial, position);
-        forEachPart(const_cast<elem*>(e), [&](elem* part) { positionOf.emplace(part->serial, position); });
-    }
-    position = 0;
-    for (const elem* e = head; e; e = e->nextElement) {
-        ++position;
-        bool ok = true;
-        forEachStoredSerial(e, [&](std::int32_t s, LinkRole role) {
-            if (role == LinkRole::Owner) {
-                if (s != e->serial) ok = false;
-                return;
-            }
-            if (s == NoSerial || (s >= 0 && s < firstCopy)) return;  // none, or an input
-            auto it = positionOf.find(s);
-            if (it == positionOf.end()) {
-                ok = false;
-            } else if (role == LinkRole::Parent && it->second >= position) {
-                ok = false;  // copies are applied and recomputed in list order
-            }
-        });
-        if (!ok) return false;
-    }
-    return true;
+bool linkListFromFile(elem* head, const OutsideLinks& outside) {
+    return relinkElementListAfter(head, outside) && checkLinkedList(head);
 }
 
 bool checkMacroHeader(const macro& m) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/constructions/clone.h"
 #include "engine/model/documento.h"
 #include "engine/model/elem.h"
 
@@ -19,13 +20,16 @@ std::int32_t iterationDepthLimit(std::int32_t sources, std::int32_t imageSets);
 bool checkRecord(elem* e);
 
 // Serials numbered as `renumberElements` numbers a list: consecutive in list order from the
-// first element's (at least firstAllowed; 1 in a document, the input count's end in a macro),
-// inline parts right after their owner. Traced and animated elements are found by these serials.
-bool checkSerialOrder(const elem* head, std::int32_t firstAllowed);
+// first element's (at least firstAllowed; 1 in a document, the input count in a macro), inline
+// parts right after their owner, the last at most lastAllowed. Traced and animated elements are
+// found by these serials.
+bool checkSerialOrder(const elem* head, std::int32_t firstAllowed, std::int32_t lastAllowed = INT32_MAX);
 
-// A macro's copies: references are -1, an input (below the first copy's serial), a copy that
-// stands earlier (a colour driver: any copy), or, for an inline part, its own owner.
-bool checkMacroLinks(const elem* head);
+// The links of a list read from a file, by the rules every reader shares: `relinkElementListAfter`
+// (the roles of each kind's links; `outside` gives what the list stands after, such as a macro's
+// inputs) and `checkLinkedList`. A macro is checked through a `MacroLinkCheck`, so that a macro
+// file is refused exactly when the document it makes would be.
+bool linkListFromFile(elem* head, const OutsideLinks& outside = {});
 
 // A macro block's header: input classes within the class table.
 bool checkMacroHeader(const macro& m);

@@ -149,6 +149,15 @@ void writeDocumentHeader(FileWriter& w, Documento_zema& doc, const WindowPlaceme
     transferTraceAndAnimationTables(w, h, FileFormatVersion);
 }
 
+// Whether our own reader takes the bytes back as what they were written as. A file it would
+// refuse is never written: the user would keep a document that saves but cannot be opened again,
+// and the file it replaces would be lost.
+bool readsBack(const std::vector<std::uint8_t>& bytes, std::int32_t status) {
+    ConstructionFileContents contents;
+    const std::int32_t mode = status == ReadMacro ? ReadMacroFilesOnly : 0;
+    return decodeConstructionFile(bytes, mode, status == ReadMacro ? 1 : MaxMacros, contents) == status;
+}
+
 }  // namespace
 
 std::int32_t writeElementRecord(FileWriter& file, const elem* e) {
@@ -194,12 +203,12 @@ std::int32_t writeDocumentFile(const std::string& path) {
     const bool viewer = programOptions.viewerMode != 0;
     if (viewer && documentFileContext.mainWindowPlacement) placement = documentFileContext.mainWindowPlacement();
     const std::vector<std::uint8_t> bytes = encodeDocumentFile(*currentDocument, viewer ? &placement : nullptr);
-    if (bytes.empty()) return 1;
+    if (bytes.empty() || !readsBack(bytes, ReadConstruction)) return 1;
     return writeFileAtomically(path, bytes) ? 0 : 1;
 }
 
 std::int32_t saveMacroFile(const std::string& path, const macro& m) {
     FileWriter w;
-    if (writeMacroBlock(w, m) != 0) return 1;
+    if (writeMacroBlock(w, m) != 0 || !readsBack(w.bytes(), ReadMacro)) return 1;
     return writeFileAtomically(path, w.bytes()) ? 0 : 1;
 }

@@ -4,11 +4,11 @@
 #include "document/options_file.h"
 
 #include <cmath>
-#include <fstream>
 #include <utility>
 
 #include "document/byte_stream.h"
 #include "document/file_layout.h"
+#include "document/language_file.h"
 #include "engine/model/documento.h"
 #include "engine/texts/utf8_text.h"
 
@@ -107,7 +107,9 @@ bool inRange(double v, double lo, double hi) { return std::isfinite(v) && v >= l
 // file the program wrote passes.
 bool isUsableRecord(const OptionsRecord& r) {
     if (r.magic != OptionsFileMagic || r.version != OptionsFileVersion) return false;
-    if (utf8Length(r.languageName) > LanguageNameMaxChars) return false;
+    // The name becomes a file name: one the language loader would refuse (a NUL, a separator) is
+    // damage. An empty name means none was chosen yet.
+    if (!r.languageName.empty() && !isUsableLanguageName(r.languageName)) return false;
     if (!inRange(r.windowState, 0, 2)) return false;
     if (!inRange(r.planeSize, 1.0, 1e8)) return false;
     if (!inRange(r.angleMarkFactor, 0.0, 100.0)) return false;
@@ -238,10 +240,8 @@ bool decodeOptionsFile(std::span<const std::uint8_t> bytes, ProgramOptions& o) {
 }
 
 int isOptionsFileValid(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
-    std::uint8_t head[8] = {};
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return 0;
+    std::vector<std::uint8_t> head;
+    if (!readFileStart(path, 8, head) || head.size() < 8) return 0;
     FileReader reader(head);
     std::int32_t magic = 0, version = 0;
     reader.i32(magic);

@@ -4,15 +4,98 @@
 // switch of the live list, before any list is freed, so none is left pointing into a freed list.
 #include "document/undo_redo.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
 #include "engine/constructions/clone.h"
+#include "engine/model/elem.h"
 
 UndoHost* undoHost = nullptr;
 
 namespace {
+
+std::size_t byteLimitOverride = 0;
+
+template <class V>
+std::size_t vectorBytes(const V& v) {
+    return v.capacity() * sizeof(typename V::value_type);
+}
+
+// One record with what it owns; texts and fonts counted by their size, which is near enough.
+std::size_t recordBytes(const elem* e) {
+    std::size_t n = e->font ? sizeof(tFont) : 0;
+    switch (recordTypeOfKind(e->kind)) {
+    case RecordType::Elem: return n + sizeof(elem);
+    case RecordType::Polygon: return n + sizeof(PolygonElement) + vectorBytes(static_cast<const PolygonElement*>(e)->sides);
+    case RecordType::Curve: {
+        auto* c = static_cast<const CurveElement*>(e);
+        return n + sizeof(CurveElement) + vectorBytes(c->samplePoints) + vectorBytes(c->sampleSecondPoints) +
+               vectorBytes(c->sampleParameters) + vectorBytes(c->sampleColours);
+    }
+    case RecordType::Funcion: {
+        auto* f = static_cast<const funcion*>(e);
+        return n + sizeof(funcion) + f->expressionText.size() + vectorBytes(f->postfixCodes) +
+               vectorBytes(f->valueTable) + vectorBytes(f->refs) + vectorBytes(f->refSerials);
+    }
+    case RecordType::Table: {
+        auto* t = static_cast<const TableElement*>(e);
+        return n + sizeof(TableElement) + vectorBytes(t->columns) + vectorBytes(t->columnSerials) +
+               vectorBytes(t->tableValues);
+    }
+    case RecordType::Axes: return n + sizeof(AxesElement);
+    case RecordType::Coordinates: return n + sizeof(CoordinatesElement);
+    case RecordType::Ecuacion: return n + sizeof(ecuacion) + static_cast<const ecuacion*>(e)->equationText.size();
+    case RecordType::Text: {
+        auto* t = static_cast<const TextElement*>(e);
+        n += sizeof(TextElement) + sizeof(tFont) + vectorBytes(t->lines) + vectorBytes(t->runs);
+        for (const std::string& line : t->lines) n += line.size();
+        return n;
+    }
+    case RecordType::Nombre: return n + sizeof(nombre) + static_cast<const nombre*>(e)->labelText.size();
+    case RecordType::Comprop: return n + sizeof(comprop);
+    case RecordType::Conic: return n + sizeof(ConicElement);
+    case RecordType::Parameter: return n + sizeof(ParameterElement);
+    case RecordType::Boton: {
+        auto* b = static_cast<const boton*>(e);
+        return n + sizeof(boton) + vectorBytes(b->targets) + vectorBytes(b->targetSerials) +
+               vectorBytes(b->targetFlags);
+    }
+    case RecordType::Bitmap: return n + sizeof(BitmapElement) + vectorBytes(static_cast<const BitmapElement*>(e)->image);
+    case RecordType::Iteration: {
+        auto* it = static_cast<const IterationElement*>(e);
+        return n + sizeof(IterationElement) + vectorBytes(it->members) + vectorBytes(it->memberSerials) +
+               vectorBytes(it->imageIndex);
+    }
+    }
+    return n + sizeof(elem);
+}
+
+std::size_t listBytes(const elem* head) {
+    std::size_t n = 0;
+    for (const elem* e = head; e; e = e->nextElement) n += recordBytes(e);
+    return n;
+}
+
+// Drops the oldest steps while the history holds more than its bound. The step just before the
+// current state stays, and so does a snapshot whose list is the live one.
+void boundHistory(Documento_zema& d) {
+    c_undoredo& h = *d.history;
+    const std::size_t limit = undoHistoryByteLimit();
+    std::size_t total = undoHistoryBytes(d);
+    std::int32_t drop = 0;
+    while (total > limit && h.current - drop > 1 && h.snapshots[static_cast<std::size_t>(drop)]->firstElement != d.firstElement) {
+        total -= h.snapshots[static_cast<std::size_t>(drop)]->bytes;
+        ++drop;
+    }
+    if (drop == 0) return;
+    h.snapshots.erase(h.snapshots.begin(), h.snapshots.begin() + drop);  // frees their copies
+    h.count -= drop;
+    h.current -= drop;
+}
 
 c_undoredo& historyOf(Documento_zema& d) {
     if (!d.history) d.history = std::make_unique<c_undoredo>();
@@ -22,6 +105,7 @@ c_undoredo& historyOf(Documento_zema& d) {
 std::unique_ptr<c_undoredo::mod_cnt> captureLive(Documento_zema& d) {
     auto s = std::make_unique<c_undoredo::mod_cnt>();
     captureSnapshot(d.firstElement, *s, d.tracedElements, d.animations);
+    s->bytes = listBytes(s->firstElement);
     return s;
 }
 
@@ -87,6 +171,7 @@ void recordUndoStep() {
         ++h.current;
     }
     d->undoTailSaved = 0;
+    boundHistory(*d);
     updateUndoButtons();
 }
 
@@ -103,6 +188,7 @@ int undoOneStep() {
         tail->lastElement = d->lastElement;
         tail->tracedElements = d->tracedElements;
         tail->animations = d->animations;
+        tail->bytes = listBytes(tail->firstElement);
         h.snapshots.push_back(std::move(tail));
         ++h.count;
         d->undoTailSaved = 1;
@@ -136,4 +222,23 @@ void updateUndoButtons() {
         return;
     }
     undoHost->setUndoButtons(canUndo(*currentDocument), canRedo(*currentDocument));
+}
+
+std::size_t undoHistoryByteLimit() {
+    if (byteLimitOverride) return byteLimitOverride;
+    constexpr std::size_t MiB = std::size_t{1} << 20;
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 64 * MiB;
+    const std::uint64_t physical = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(physical / 8, 64 * MiB, 4096 * MiB));
+}
+
+void setUndoHistoryByteLimit(std::size_t bytes) { byteLimitOverride = bytes; }
+
+std::size_t undoHistoryBytes(const Documento_zema& d) {
+    std::size_t n = 0;
+    if (d.history)
+        for (const auto& s : d.history->snapshots) n += s->bytes;
+    return n;
 }

@@ -1,6 +1,7 @@
 // Undo and redo of the current document: the history keeps whole copies of the element list
 // (snapshots) instead of inverse operations, since every kind would need its own inverse and a
-// copy is one operation for all of them. A checkpoint is taken before every change.
+// copy is one operation for all of them. A checkpoint is taken before every change. The copies'
+// memory is bounded: past the bound the oldest steps are dropped.
 #pragma once
 
 #include <cstdint>
@@ -41,3 +42,11 @@ bool canUndo(const Documento_zema& d);  // current > 0
 bool canRedo(const Documento_zema& d);  // current < count - 1
 // Passes the two states of the current document to the host (both off without a document).
 void updateUndoButtons();
+
+// The most memory the undo history of one document may hold: an eighth of the machine's physical
+// memory, within 64 MiB .. 4 GiB (64 MiB when it cannot be read), unless a test set its own.
+// Past it the oldest steps are dropped; the latest step back always stays.
+std::size_t undoHistoryByteLimit();
+void setUndoHistoryByteLimit(std::size_t bytes);  // 0: the machine's bound again
+// The approximate memory the history of d holds now.
+std::size_t undoHistoryBytes(const Documento_zema& d);

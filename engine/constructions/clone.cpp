@@ -353,7 +353,8 @@ bool sameReferenceShape(const elem* a, const elem* b) {
 // roles, and a link that breaks its role is left null and recorded.
 class Relinker {
 public:
-    Relinker(elem* head, bool check, RelinkReport* report) : table_(head), check_(check), report_(report) {
+    Relinker(elem* head, bool check, RelinkReport* report, const OutsideLinks* outside = nullptr)
+        : table_(head), check_(check), report_(report), outside_(outside && *outside ? outside : nullptr) {
         if (report_) *report_ = RelinkReport{};
     }
 
@@ -361,9 +362,12 @@ public:
         std::int32_t position = 0;
         for (elem* e = head; e; e = e->nextElement) resolveElement(e, ++position);
         // Back links of the labels, after everything is resolved so the order of the list cannot
-        // leave a stale one.
+        // leave a stale one. An element outside the list keeps its own label.
         for (elem* e = head; e; e = e->nextElement)
-            if (e->kind == KindNombre && e->parent1) e->parent1->label = e;
+            if (e->kind == KindNombre && e->parent1) {
+                const TableEntry* t = table_.find(e->parent1Serial);
+                if (t && t->element == e->parent1) e->parent1->label = e;
+            }
         return ok_;
     }
 
@@ -378,6 +382,14 @@ private:
     elem* link(std::int32_t serial, Role role, std::int32_t position, bool anywhere = false,
                const elem* owner = nullptr) {
         const TableEntry* t = table_.find(serial);
+        TableEntry outsideEntry;
+        if (!t && outside_ && serial != NoSerial) {
+            // Elements the list stands after count as earlier than all of it.
+            if (elem* x = (*outside_)(serial)) {
+                outsideEntry = TableEntry{x, 0, x};
+                t = &outsideEntry;
+            }
+        }
         if (!check_) return t ? t->element : nullptr;
         if (owner) {
             if (!t || t->element != owner) {
@@ -563,6 +575,7 @@ private:
     ListTable table_;
     bool check_;
     RelinkReport* report_;
+    const OutsideLinks* outside_;
     int ok_ = 1;
 };
 
@@ -856,6 +869,10 @@ void captureSnapshot(elem* head, c_undoredo::mod_cnt& snapshot) {
 // ---- Relinking -------------------------------------------------------------------------------
 
 int relinkElementList(elem* head, RelinkReport* report) { return Relinker(head, true, report).run(head); }
+
+int relinkElementListAfter(elem* head, const OutsideLinks& outside, RelinkReport* report) {
+    return Relinker(head, true, report, &outside).run(head);
+}
 
 // ---- Lookup and replacement ------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -88,6 +89,15 @@ struct RelinkReport {
 // Returns 1 when every link is sound, 0 when one is not (the caller must refuse the list); the
 // first fault is described in `report` when given.
 int relinkElementList(elem* head, RelinkReport* report = nullptr);
+
+// The elements a list stands after without holding them (the inputs of a macro's copies): the
+// element a serial names, or null when it names none of them.
+using OutsideLinks = std::function<elem*(std::int32_t serial)>;
+
+// `relinkElementList` for a list that stands after other elements: a serial the list does not hold
+// is looked up in `outside`, and what it gives counts as standing before the whole list, with the
+// same role checks. Labels of elements outside the list are left as they are.
+int relinkElementListAfter(elem* head, const OutsideLinks& outside, RelinkReport* report = nullptr);
 
 // ---- Lookup and replacement ------------------------------------------------------------------
 

@@ -16,6 +16,9 @@ std::int32_t iterationRow = -1;
 namespace {
 
 constexpr std::int32_t MaxIterationCopies = 50000;
+// Element visits one walk may spend (each level recomputes and draws over the whole private copy),
+// so a deep iteration over a large figure keeps the window answering (bench/iteration_bench.cpp).
+constexpr std::int64_t MaxIterationWalkWork = 2'000'000;
 constexpr std::int32_t OwnFillColourMarker = 111;  // `aux` of an iteration: copies in their fill colour
 
 bool isFillableClass(std::int32_t c) { return c == ClassPoligono || c == ClassCircunferencia || c == ClassAngulo; }
@@ -73,6 +76,11 @@ int walkIterationLevels(IterationElement* it, std::int32_t levelsLeft, const Poi
 
     // Pending branches, last on top; each frame's source positions are the pool's top n entries,
     // taken from its parent level before any sibling branch moves the copy.
+    std::int64_t copyLength = 0;
+    for (const elem* e = it->copyFirst; e; e = e->nextElement) ++copyLength;
+    const std::int64_t levelBudget = std::max<std::int64_t>(1, MaxIterationWalkWork / std::max<std::int64_t>(copyLength, 1));
+    std::int64_t levelsWalked = 0;
+
     std::vector<std::int32_t> pendingLevels{levelsLeft};
     std::vector<Point> pool(positions, positions + n);
     std::vector<std::int32_t> poolDefined(defined, defined + n);
@@ -93,6 +101,8 @@ int walkIterationLevels(IterationElement* it, std::int32_t levelsLeft, const Poi
         poolDefined.resize(top);
         if (!allDefined) continue;
 
+        // Past the work bound the deeper levels are left out of this walk.
+        if (++levelsWalked > levelBudget) break;
         recomputeCopyMarked(it->copyFirst);
         if (left < depth && (!it->deepestOnly || left == 0) && action(it, left)) return 1;
         if (left <= 0) continue;

@@ -36,7 +36,9 @@ using IterationLevelAction = std::function<int(IterationElement* iteration, std:
 // each): the level is set and recomputed, acted on unless it is the top one (the document itself
 // shows it) or `deepestOnly` skips it, then each image set's branch follows, in order, from the
 // image positions of this level. A branch stops at a source position that is undefined. The depth
-// is bounded by `maxIterationDepth`, so no stored depth makes the walk run away. Returns 1 when an
+// is bounded by `maxIterationDepth`, and the work by about two million element visits (levels
+// times the private copy's length; the levels first in walk order are kept), so no stored depth
+// makes one redraw, hit test or rectangle test run away. Returns 1 when an
 // action stopped the walk, 0 otherwise (and without a sound private copy and level table).
 int walkIterationLevels(IterationElement* iteration, std::int32_t levelsLeft, const Point* positions,
                         const std::int32_t* defined, const IterationLevelAction& action);

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/constructions/clone.h"
@@ -36,20 +39,25 @@ elem* nthPart(elem* owner, std::int64_t k) {
     return found;
 }
 
+// The k-th inline part of an input, or null.
+using PartOfInput = std::function<elem*(elem* input, std::int64_t k)>;
+
 // Serial lookup over the copies of one application (from the first copy to the list's end).
 class MacroResolver {
 public:
-    MacroResolver(elem* firstCopy, const ElementPtrList& inputs) : inputs_(inputs) {
-        std::int32_t highest = NoSerial;
+    MacroResolver(elem* firstCopy, const ElementPtrList& inputs, PartOfInput partOf = nthPart)
+        : inputs_(inputs), partOf_(std::move(partOf)) {
+        std::int64_t highest = NoSerial;
         auto add = [&](elem* e) {
             bySerial_.emplace(e->serial, e);  // the first holder of a serial wins
-            highest = std::max(highest, e->serial);
+            highest = std::max<std::int64_t>(highest, e->serial);
         };
         for (elem* e = firstCopy; e; e = e->nextElement) {
             add(e);
             forEachPart(e, add);
         }
-        partBase_ = highest == NoSerial ? std::numeric_limits<std::int32_t>::max() : highest + 1;
+        // Wide, so that no serial a file can hold makes the base overflow.
+        partBase_ = highest == NoSerial ? std::numeric_limits<std::int64_t>::max() : highest + 1;
     }
 
     elem* operator()(std::int32_t s) const {
@@ -60,14 +68,74 @@ public:
         const std::int64_t offset = std::int64_t{s} - partBase_;
         const auto input = static_cast<std::size_t>(offset / PartStride);
         if (input >= inputs_.size() || !inputs_[input]) return nullptr;
-        return nthPart(inputs_[input], offset % PartStride);
+        return partOf_(inputs_[input], offset % PartStride);
     }
 
 private:
     const ElementPtrList& inputs_;
+    PartOfInput partOf_;
     std::unordered_map<std::int32_t, elem*> bySerial_;
-    std::int32_t partBase_ = 0;
+    std::int64_t partBase_ = 0;
 };
+
+// A blank record of the kind, as its allocator makes it; it only stands in for an input.
+elem* allocateBlank(std::int32_t kind) {
+    elem* e = nullptr;
+    switch (recordTypeOfKind(kind)) {
+    case RecordType::Elem: e = allocateElem(); break;
+    case RecordType::Polygon: {
+        PolygonElement* p = allocatePolygonElement(2);
+        if (p) {
+            p->sideCount = 2;
+            initPolygonSides(p);
+        }
+        e = p;
+        break;
+    }
+    case RecordType::Curve: e = allocateCurveElement(0); break;
+    case RecordType::Funcion: e = allocateFuncion(0, 1, 1); break;
+    case RecordType::Table: e = allocateTableElement(0); break;
+    case RecordType::Axes: {
+        AxesElement* a = allocateAxesElement();
+        if (a) initAxisLines(a);
+        e = a;
+        break;
+    }
+    case RecordType::Coordinates: {
+        CoordinatesElement* c = allocateCoordinatesElement();
+        if (c) initCoordinateParts(c);
+        e = c;
+        break;
+    }
+    case RecordType::Ecuacion: e = allocateEcuacion(); break;
+    case RecordType::Text: e = allocateTextElement(0, 0); break;
+    case RecordType::Nombre: e = allocateNombre(); break;
+    case RecordType::Comprop: e = allocateComprop(); break;
+    case RecordType::Conic: e = allocateConicRecord(); break;
+    case RecordType::Parameter: e = allocateParameterRecord(); break;
+    case RecordType::Boton: e = allocateBoton(0); break;
+    case RecordType::Bitmap: e = allocateBitmapElement(); break;
+    case RecordType::Iteration: e = allocateIterationElement(0, 0); break;
+    }
+    if (e) e->kind = kind;
+    return e;
+}
+
+// The kind that stands in for an input of class c: one whose defining points `addDefiningPoints`
+// takes, else the first kind of the class that stands in a list; -1 for no class.
+std::int32_t standInKind(std::int32_t c) {
+    switch (c) {
+    case ClassEjes: return KindEjesCoordenadas;
+    case ClassConica: return KindConica5Puntos;
+    default: break;
+    }
+    for (std::int32_t k = 0; k < ElementKindCount; ++k) {
+        elem probe;
+        probe.kind = k;
+        if (classOfKind(k) == c && !isInlinePart(&probe) && k != KindInterseccion) return k;
+    }
+    return -1;
+}
 
 void resolveParents(elem* e, const MacroResolver& resolve) {
     e->parent1 = resolve(e->parent1Serial);
@@ -290,6 +358,12 @@ elem* copyElementForMacro(const elem* e) {
 elem* applyMacro(const macro& m, const ElementPtrList& inputs, Point anchor) {
     Documento_zema* d = currentDocument;
     if (!d || !m.firstElement) return nullptr;
+    {
+        // What the reader would refuse once the document is saved is never added to it: a link
+        // that these inputs cannot give (a side the applied polygon lacks) or of the wrong class.
+        const MacroLinkCheck check(m, &inputs);
+        if (!relinkElementListAfter(check.copies(), check.outside())) return nullptr;
+    }
     elem* first = nullptr;
     elem* tail = findLastElement(d->firstElement);
     for (const elem* src = m.firstElement; src; src = src->nextElement) {
@@ -322,4 +396,51 @@ elem* applyMacro(const macro& m, const ElementPtrList& inputs, Point anchor) {
 
 elem* resolveMacroSerial(elem* firstCopy, std::int32_t s, const ElementPtrList& inputs) {
     return MacroResolver(firstCopy, inputs)(s);
+}
+
+// ---- Checking the links of a macro ------------------------------------------------------------
+
+MacroLinkCheck::MacroLinkCheck(const macro& m, const ElementPtrList* inputs) {
+    elem* tail = nullptr;
+    for (const elem* src = m.firstElement; src; src = src->nextElement) {
+        elem* c = copyElementForMacro(src);
+        if (!c) continue;
+        if (tail) tail->nextElement = c;
+        else copies_ = c;
+        tail = c;
+    }
+    PartOfInput partOf = nthPart;
+    if (inputs) {
+        inputs_ = *inputs;
+    } else {
+        // Blank records of the input classes, with the defining points an application adds.
+        auto own = [this](elem* e) {
+            if (e) standIns_.push_back(e);
+            return e;
+        };
+        for (std::int16_t c : m.inputClasses) {
+            elem* e = own(allocateBlank(standInKind(c)));
+            if (e) {
+                e->parent1 = own(allocateBlank(KindPuntoLibre));
+                e->parent2 = own(allocateBlank(KindPuntoLibre));
+                e->parent3 = own(allocateBlank(KindPuntoLibre));
+                if (e->kind == KindConica5Puntos)
+                    for (elem*& p : static_cast<ConicElement*>(e)->conicPoints) p = own(allocateBlank(KindPuntoLibre));
+            }
+            inputs_.push_back(e);
+        }
+        if (m.version != MacroVersionPlainInputs) addDefiningPoints(inputs_);
+        // Any side of a polygon input may be named: the blank's first side stands for all of them.
+        partOf = [](elem* input, std::int64_t k) -> elem* {
+            if (input->kind == KindPoligono) return &static_cast<PolygonElement*>(input)->sides[0];
+            return nthPart(input, k);
+        };
+    }
+    auto resolve = std::make_shared<const MacroResolver>(copies_, inputs_, std::move(partOf));
+    outside_ = [resolve](std::int32_t s) { return (*resolve)(s); };
+}
+
+MacroLinkCheck::~MacroLinkCheck() {
+    deleteElementList(copies_);
+    for (elem* e : standIns_) destroyElement(e);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/constructions/clone.h"
 #include "engine/model/documento.h"
 #include "engine/model/element_list.h"
 #include "engine/model/elem.h"
@@ -45,10 +46,35 @@ elem* copyElementForMacro(const elem* e);
 // Appends fresh copies of the macro's elements to the current document, their references resolved
 // against `inputs` (one entry per input class, extended with `addDefiningPoints` unless the macro
 // is of version 100) and the new copies. Text boxes are anchored at `anchor` (world). Returns the
-// first new copy, null when the macro is empty or there is no document. Neither recomputes nor draws.
+// first new copy, null when the macro is empty or there is no document, and null without adding
+// anything when a copy's link would break a role of its kind (a document holding it could be saved
+// but not read again). Neither recomputes nor draws.
 elem* applyMacro(const macro& m, const ElementPtrList& inputs, Point anchor);
 
 // -1 gives null; an index of `inputs` its entry; otherwise the copy or inline part with serial s
 // among the copies from firstCopy on, or the part of an input that s encodes (see macros.cpp);
 // null when none.
 elem* resolveMacroSerial(elem* firstCopy, std::int32_t s, const ElementPtrList& inputs);
+
+// A macro's copies as an application would link them, for `relinkElementListAfter`: fresh copies
+// of its elements (unlinked) and the lookup of what they name outside themselves (inputs, defining
+// points, parts of inputs). With `inputs` null, blank records of the input classes stand in, with
+// the defining points `addDefiningPoints` gives them, and one side stands for every side of a
+// polygon input, so a macro read from a file is checked by the document reader's own rules before
+// any inputs exist.
+class MacroLinkCheck {
+public:
+    MacroLinkCheck(const macro& m, const ElementPtrList* inputs);
+    ~MacroLinkCheck();
+    MacroLinkCheck(const MacroLinkCheck&) = delete;
+    MacroLinkCheck& operator=(const MacroLinkCheck&) = delete;
+
+    elem* copies() const { return copies_; }
+    const OutsideLinks& outside() const { return outside_; }  // valid while this check lives
+
+private:
+    elem* copies_ = nullptr;
+    ElementPtrList inputs_;
+    std::vector<elem*> standIns_;
+    OutsideLinks outside_;
+};

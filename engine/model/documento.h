@@ -46,6 +46,7 @@ struct c_undoredo {
         elem* lastElement = nullptr;
         std::vector<elem*> tracedElements;       // pointing into the copy
         std::vector<AnimationEntry> animations;  // pointing into the copy
+        std::size_t bytes = 0;                   // the copy's approximate memory, for the history's bound
 
         mod_cnt() = default;
         mod_cnt(const mod_cnt&) = delete;

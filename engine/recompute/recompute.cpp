@@ -4,6 +4,7 @@
 #include "engine/recompute/recompute.h"
 
 #include <cfenv>
+#include <cmath>
 
 #include "engine/model/documento.h"
 #include "engine/expr/expr_evaluator.h"
@@ -18,8 +19,12 @@ constexpr int FaultFlags = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
 
 void dispatch(elem* e) {
     switch (static_cast<ElementKind>(e->kind)) {
-    // Placed by the user, written by their owner, stored only when asked, or without parents.
+    // A free point has no parents to fail, only its place: one at NaN or infinity (a damaged
+    // file) is undefined, so that its dependents are too, on this very pass.
     case KindPuntoLibre:
+        if (!std::isfinite(e->x) || !std::isfinite(e->y)) e->defined = 0;
+        return;
+    // Placed by the user, written by their owner, stored only when asked, or without parents.
     case KindLadoPoligono:
     case KindTabla:
     case KindEjeX:

@@ -209,7 +209,15 @@ std::vector<Case> refusedFiles() {
         {"macro file while 100 macros are held", [](bool) { return macroFile(2, ClassPunto, 0); }, ReadFailed, 0, 0},
         {"construction in macro-only mode", [](bool) { return V5().points(1).bytes(); }, ReadFailed,
          ReadMacroFilesOnly},
-        {"macro input class 25", [](bool f) { return macroFile(1, f ? 25 : 24, 0); }, ReadMacro},
+        {"macro input class 25",
+         [](bool f) {
+             // The copy takes an element of any class, so the mended input class 24 is sound.
+             Bytes b = macroBlock(1, f ? 25 : 24);
+             b.i32(KindPuntoEnElemento);
+             trailer(b, 500, {KindPuntoEnElemento, 1, 0});
+             return b.b;
+         },
+         ReadMacro},
         {"macro with 101 inputs",
          [](bool f) {
              Bytes b = macroBlock(f ? 101 : 100);

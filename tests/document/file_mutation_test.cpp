@@ -3,8 +3,10 @@
 // and read back to the same bytes. No crash, no hang, no leak.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
+#include "engine/constructions/macros.h"
 #include "engine/recompute/recompute.h"
 #include "file_test_support.h"
 
@@ -71,7 +73,28 @@ std::vector<std::uint8_t> mutate(const std::vector<std::uint8_t>& original, std:
     return b;
 }
 
-// What was accepted saves, and the saved bytes read back and save to themselves.
+// An accepted macro applied to inputs of its classes (points, and points for the inputs of other
+// classes, whose links the application then refuses) gives a document that saves and reads again.
+void expectAppliedMacroReopens(const macro& m) {
+    Documento_zema doc;
+    doc.pixelsPerUnit = 40;
+    ListBuilder b{doc};
+    ElementPtrList inputs;
+    for (std::size_t i = 0; i < m.inputClasses.size(); ++i) inputs.push_back(b.point(10.0 * i, 5.0 * i));
+    Documento_zema* reading = currentDocument;
+    currentDocument = &doc;
+    const elem* first = applyMacro(m, inputs, Point{1, 2});
+    currentDocument = reading;
+    if (!first && std::any_of(m.inputClasses.begin(), m.inputClasses.end(), [](std::int16_t c) { return c != ClassPunto; }))
+        return;
+    const std::vector<std::uint8_t> saved = encodeDocumentFile(doc, nullptr);
+    ASSERT_FALSE(saved.empty());
+    Documento_zema again;
+    EXPECT_EQ(decodeInto(saved, again), ReadConstruction) << "an applied macro that does not reopen";
+}
+
+// What was accepted saves, and the saved bytes read back and save to themselves; its macros,
+// applied, give documents that save and read back.
 void expectStable(ConstructionFileContents& contents, std::int32_t status) {
     if (status == ReadConstruction) {
         Documento_zema doc;
@@ -87,6 +110,7 @@ void expectStable(ConstructionFileContents& contents, std::int32_t status) {
         Documento_zema again;
         ASSERT_EQ(decodeInto(saved, again), ReadConstruction);
         EXPECT_EQ(encodeDocumentFile(again, nullptr), saved);
+        for (const macro& m : doc.macros) expectAppliedMacroReopens(m);
     } else if (status == ReadMacro) {
         FileWriter w;
         ASSERT_EQ(writeMacroBlock(w, contents.macros.front()), 0);
@@ -95,6 +119,7 @@ void expectStable(ConstructionFileContents& contents, std::int32_t status) {
         FileWriter w2;
         ASSERT_EQ(writeMacroBlock(w2, again.macros.front()), 0);
         EXPECT_EQ(w2.bytes(), w.bytes());
+        expectAppliedMacroReopens(contents.macros.front());
     }
 }
 

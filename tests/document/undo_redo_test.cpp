@@ -388,3 +388,35 @@ TEST_F(UndoRedo, CheckpointMarksTheDocumentChanged) {
 }
 
 }  // namespace
+
+TEST_F(UndoRedo, TheHistoryStaysWithinItsMemoryBoundAndUndoReachesTheOldestKeptStep) {
+    // A large figure: every checkpoint copies all of it.
+    for (int i = 0; i < 3000; ++i) {
+        elem* p = append(allocateElem());
+        p->kind = KindPuntoLibre;
+        p->x = i;
+    }
+    recordUndoStep();
+    const std::size_t perStep = undoHistoryBytes(doc);
+    ASSERT_GT(perStep, 3000 * sizeof(elem) - 1);
+    setUndoHistoryByteLimit(perStep * 10 + perStep / 2);
+    elem* moved = doc.firstElement;
+    for (int step = 1; step <= 200; ++step) {
+        moved->x = -step;  // the state the next checkpoint keeps
+        recordUndoStep();
+        EXPECT_LE(undoHistoryBytes(doc), undoHistoryByteLimit()) << "step " << step;
+    }
+    moved = doc.firstElement;
+    moved->x = -1000;
+    EXPECT_EQ(history().count, 10);
+    // Undo goes back step by step to the oldest kept state: the one before checkpoint 191.
+    int undone = 0;
+    while (undoOneStep()) ++undone;
+    EXPECT_EQ(undone, 10);
+    EXPECT_EQ(doc.firstElement->x, -191);
+    while (redoOneStep()) {
+    }
+    EXPECT_EQ(doc.firstElement->x, -1000);
+    setUndoHistoryByteLimit(0);
+    EXPECT_GE(undoHistoryByteLimit(), std::size_t{64} << 20);
+}

@@ -237,3 +237,21 @@ TEST_F(IterationWalk, CopiesTakeTheGivenColourOrTheirOwnByTheRules) {
 }
 
 }  // namespace
+
+TEST_F(IterationWalk, ADeepIterationOverALargeFigureWalksOnlyTheLevelsItsWorkBoundAllows) {
+    IterationElement* it = translated({{1, 0}}, 3);
+    for (int i = 0; i < 995; ++i) point(i, -i);
+    recomputationPass();
+    it->depth = 50000;
+    std::int64_t length = 0;
+    for (const elem* e = currentDocument->firstElement; e; e = e->nextElement) ++length;
+    // The private copy is the whole figure, so a level costs its length.
+    const std::vector<Visit> visits = walk(it);
+    const auto budget = static_cast<std::size_t>(2'000'000 / length);
+    EXPECT_LE(visits.size(), budget);
+    EXPECT_GE(visits.size() + 1, budget);
+    // The levels kept are the nearest ones, in order.
+    ASSERT_FALSE(visits.empty());
+    EXPECT_EQ(visits.front().levelsLeft, 49999);
+    EXPECT_DOUBLE_EQ(visits.front().source.x, 1.0);
+}
