@@ -315,15 +315,9 @@ void cutConstructionAfter(elem* keep) {
     keep->nextElement = nullptr;
 }
 
-void runStepByStepReplay(TForm1& main) {
-    if (!currentDocument || countShown() == 0) {
-        showZemaMessage(&main, 1010, "No hay elementos visibles", MessageIcon::Information);
-        return;
-    }
-    main.selectTool(ToolSel, main.Sel);
-    main.recomputeAndRepaint(0);
+int runStepByStepReplay(TForm1& main) {
     TPaP window(main);
     window.adjustSize();
     placeAtBottom(window, main);
-    dialogPort().runModal(window);
+    return dialogPort().runModal(window);
 }

@@ -2,6 +2,13 @@
 // user reads why nothing opens and the caller gets a cancelled window.
 #include "mainwin/dialog_launchers.h"
 
+#include "dialogs/MACROS.h"
+#include "dialogs/calc.h"
+#include "dialogs/ed_param.h"
+#include "dialogs/iterac.h"
+#include "dialogs/pasopaso.h"
+#include "dialogs/puncoord.h"
+#include "mainwin/PRINCIP.h"
 #include "mainwin/dialog_port.h"
 
 void showWindowNotAvailable(QWidget* owner) {
@@ -15,6 +22,13 @@ std::int32_t notAvailable(QWidget* owner) {
     return ModalResultCancel;
 }
 
+// The windows sit over the one main window; the owner passed is that window or one of its children.
+TForm1* mainWindowOf(QWidget* owner) {
+    for (QWidget* w = owner; w; w = w->parentWidget())
+        if (auto* form = qobject_cast<TForm1*>(w)) return form;
+    return Form1;
+}
+
 }  // namespace
 
 std::int32_t openElementEditor(QWidget* owner, elem*) { return notAvailable(owner); }
@@ -24,19 +38,48 @@ std::int32_t openTextEditor(QWidget* owner, QPoint,
     return notAvailable(owner);
 }
 
-std::int32_t openParameterEditor(QWidget* owner, elem*) { return notAvailable(owner); }
-std::int32_t openPointByCoordinatesWindow(QWidget* owner, elem*) { return notAvailable(owner); }
+std::int32_t openParameterEditor(QWidget* owner, elem* parameter) {
+    TForm1* main = mainWindowOf(owner);
+    if (!main) return ModalResultCancel;
+    runParameterEditor(*main, parameter);
+    return ModalResultOk;
+}
 
-void showCalculator(QWidget* owner, elem*) { showWindowNotAvailable(owner); }
-// The notice came when the calculator tool was chosen; every operand click need not repeat it.
-void insertIntoCalculator(QWidget*, const std::string&) {}
+std::int32_t openPointByCoordinatesWindow(QWidget* owner, elem* plottedPoint) {
+    TForm1* main = mainWindowOf(owner);
+    if (!main) return ModalResultCancel;
+    runPointByCoordinates(*main, plottedPoint);
+    return ModalResultOk;
+}
 
-std::int32_t openMacroManager(QWidget* owner) { return notAvailable(owner); }
+void showCalculator(QWidget*, elem* edited) {
+    if (!calcWindow) return;
+    if (edited) calcWindow->openToEdit(edited);
+    else calcWindow->openForNewElement();
+}
+
+void addCalculatorOperand(QWidget*, elem* element) {
+    if (calcWindow && calcWindow->isVisible()) calcWindow->addOperandFromCanvas(element);
+}
+
+std::int32_t openMacroManager(QWidget* owner) {
+    TForm1* main = mainWindowOf(owner);
+    if (!main) return ModalResultCancel;
+    return runMacroManager(*main) == MacroManagerPick ? ModalResultOk : ModalResultCancel;
+}
 void showAnimationWindow(QWidget* owner) { showWindowNotAvailable(owner); }
 // The notice came when the animation tool was chosen; the table itself is already changed.
 void animationEntryToggled(QWidget*, elem*) {}
-std::int32_t openIterationWindow(QWidget* owner) { return notAvailable(owner); }
-std::int32_t openIterationCountWindow(QWidget* owner) { return notAvailable(owner); }
+std::int32_t openIterationWindow(QWidget* owner) {
+    TForm1* main = mainWindowOf(owner);
+    if (!main) return ModalResultCancel;
+    return runIterationWindow(*main) == IterationWindowPick ? ModalResultOk : ModalResultCancel;
+}
+
+std::int32_t openIterationCountWindow(QWidget* owner) {
+    TForm1* main = mainWindowOf(owner);
+    return main && runIterationCountWindow(*main) ? ModalResultOk : ModalResultCancel;
+}
 std::int32_t openParametricColourWindow(QWidget* owner, std::int32_t&) { return notAvailable(owner); }
 
 bool chooseRgbColour(QWidget* owner, std::int32_t&) {
@@ -52,7 +95,12 @@ bool chooseFontWithColour(QWidget* owner, tFont&) {
 std::int32_t openGeneralOptions(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openAppearanceOptions(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openFontOptions(QWidget* owner) { return notAvailable(owner); }
-std::int32_t openStepByStepReplay(QWidget* owner) { return notAvailable(owner); }
+std::int32_t openStepByStepReplay(QWidget* owner) {
+    TForm1* main = mainWindowOf(owner);
+    if (!main) return ModalResultCancel;
+    runStepByStepReplay(*main);
+    return ModalResultOk;
+}
 std::int32_t openConstructionList(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openDocumentList(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openPrintPanel(QWidget* owner) { return notAvailable(owner); }
