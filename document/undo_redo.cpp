@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 
 UndoHost* undoHost = nullptr;
 

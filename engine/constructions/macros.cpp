@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/options/program_options.h"
 
 namespace {

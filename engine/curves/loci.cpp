@@ -230,6 +230,48 @@ void sweepGrid(CurveElement* locus, elem* driver, const std::vector<elem*>& chai
     });
 }
 
+// ---- Recomputation of loci and graphs ---------------------------------------------------------
+
+// A point locus need not be swept while the drag in progress cannot change it: its own driver is
+// dragged alone, or its traced point is dragged alone (when that is no point on an element) and
+// this is the first locus tracing it.
+bool unchangedByDrag(const elem* locus, const elem* driver, const elem* traced) {
+    const CurveEngineContext& ctx = curveEngineContext;
+    const elem* dragged = ctx.draggedElement;
+    if (!ctx.dragging || !dragged || dragged->selected) return false;
+    if (dragged == driver) return true;
+    return dragged == traced && traced->kind != KindPuntoEnElemento && findLocusTracing(const_cast<elem*>(traced)) == locus;
+}
+
+void recomputeLocus(CurveElement* locus) {
+    elem* driver = locus->parent2;
+    const elem* traced = locus->parent1;
+    // The traced element itself is not required: it may exist for part of the sweep only.
+    const bool drivable = isDriverKind(driver) && isUsableParent(driver->parent1, RoleAny);
+    if (!drivable || !traced || classOfKind(traced->kind) < 0 || !hasSoundSamples(locus)) {
+        locus->defined = 0;
+        return;
+    }
+    locus->defined = 1;
+    if (isCompositeLocus(locus)) return;  // swept where it is drawn or picked
+    if (classOfKind(traced->kind) == ClassPunto && driver->kind == KindPuntoEnElemento &&
+        unchangedByDrag(locus, driver, traced))
+        return;
+    sweepLocus(locus);
+}
+
+void recomputeGraph(CurveElement* graph) {
+    if (!requireParents(graph, RoleFunction, RoleAxes)) return;
+    // An empty or unreadable domain has no sample positions (every fraction would be 0 / 0).
+    const bool domain = std::isfinite(graph->y) && std::isfinite(graph->x2) && graph->y != graph->x2;
+    if (!domain || !hasSoundSamples(graph)) {
+        graph->defined = 0;
+        return;
+    }
+    graph->defined = 1;
+    sampleFunctionGraph(graph);
+}
+
 }  // namespace
 
 // ---- Re-entrance ----------------------------------------------------------------------------------
@@ -260,7 +302,10 @@ std::int32_t isCurveInUse(const elem* curve) {
 }
 
 void installCurveEngineHooks() {
+    curveEngineHooks.recomputeLocus = &recomputeLocus;
+    curveEngineHooks.recomputeGraph = &recomputeGraph;
     curveEngineHooks.evaluateTracedAt = &evaluateTracedAt;
+    curveEngineHooks.placeOnCurve = &placeOnCurve;
     curveEngineHooks.evaluateGraphAt = &evaluateGraphAt;
     curveEngineHooks.curveIntersections = &curveIntersections;
 }

@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include "engine/model/engine_hooks.h"
-#include "engine/options/program_options.h"
 
 namespace {
 
@@ -365,38 +364,6 @@ int validateMovePairs(const ElementPtrList& pairs) {
         if (target->serial) return 0;  // the target moves with, or is moved by, the moved point
     }
     return 1;
-}
-
-int isShownInReplay(const elem* e) {
-    return e->kind != KindNombre && e->defined && e->visible != VisibilityInternal &&
-           (e->visible == VisibilityShown || programOptions.showHidden);
-}
-
-elem* findShownFrom(elem* e) {
-    for (; e; e = e->nextElement)
-        if (isShownInReplay(e)) return e;
-    return nullptr;
-}
-
-elem* findPreviousShown(elem* e) {
-    elem* found = nullptr;
-    for (elem* q = currentHead(); q && q != e; q = q->nextElement)
-        if (isShownInReplay(q)) found = q;
-    return found;
-}
-
-std::int32_t countShown() {
-    std::int32_t n = 0;
-    for (elem* e = currentHead(); e; e = e->nextElement)
-        if (isShownInReplay(e)) ++n;
-    return n;
-}
-
-elem* findShownAt(std::int32_t k) {
-    if (k < 1) k = 1;
-    for (elem* e = currentHead(); e; e = e->nextElement)
-        if (isShownInReplay(e) && --k == 0) return e;
-    return currentDocument ? currentDocument->lastElement : nullptr;
 }
 
 std::int32_t listLength(const ElementPtrList& list) { return static_cast<std::int32_t>(list.size()); }

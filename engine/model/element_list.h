@@ -69,14 +69,6 @@ int hasSelectedText(elem* head);
 void selectOnly(const ElementPtrList& list);
 int validateMovePairs(const ElementPtrList& pairs);
 
-// Replay finders: a shown element is not a label, is defined, not internal, and visible or the
-// show-hidden mode is on.
-int isShownInReplay(const elem* e);
-elem* findShownFrom(elem* e);
-elem* findPreviousShown(elem* e);
-std::int32_t countShown();
-elem* findShownAt(std::int32_t k);
-
 // Pointer lists.
 std::int32_t listLength(const ElementPtrList& list);
 std::int32_t listSizeWithTerminator(const ElementPtrList& list);

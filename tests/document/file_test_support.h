@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "document/file_format.h"
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/model/documento.h"
 #include "engine/model/elem.h"
 #include "engine/model/element_list.h"
