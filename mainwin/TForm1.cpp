@@ -39,8 +39,9 @@ using ButtonMember = QToolButton* TForm1::*;
 using Click = void (TForm1::*)();
 using SenderClick = void (TForm1::*)(QObject*);
 
-// The form's field of each button and its OnClick. Buttons whose commands belong to other parts of
-// the program (files, undo, dialogs) have no handler here yet.
+// The form's field of each button and its OnClick. A palette's sub-buttons act through their
+// palette (the choices below); the attribute palettes, the dialog windows and printing have no
+// handler here yet.
 struct ButtonBinding {
     const char* name;
     ButtonMember member;

@@ -368,7 +368,7 @@ inline void expectSameLinks(elem* a, elem* b) {
     EXPECT_EQ(b, nullptr);
 }
 
-// Bytes laid out by hand, independently of the format code, to pin the layout of the Part's tables.
+// Bytes laid out by hand, independently of the format code, to pin the file layout field by field.
 struct Bytes {
     std::vector<std::uint8_t> b;
     Bytes& i32(std::int32_t v) {
