@@ -40,8 +40,6 @@ bool isDriverKind(const elem* d) {
     return d && (d->kind == KindPuntoEnElemento || d->kind == KindPuntoEnCuadricula);
 }
 
-elem* listHead() { return currentDocument ? currentDocument->firstElement : nullptr; }
-
 // The ancestor marks live in `serial`; a sweep borrows the field and gives it back as it was.
 class SerialMarksGuard {
 public:
@@ -364,7 +362,7 @@ std::int32_t hasSoundSamples(const CurveElement* curve) {
 
 std::vector<elem*> collectSweepChain(CurveElement* locus) {
     std::vector<elem*> chain;
-    elem* head = listHead();
+    elem* head = currentListHead();
     elem* driver = locus->parent2;
     const elem* traced = locus->parent1;
     if (!head || !driver || !traced) return chain;
@@ -477,7 +475,7 @@ std::int32_t sweepCompositeLocus(CurveElement* locus, const TracedCopyVisitor& v
     const CurveOperationScope scope(locus);
     if (!scope.entered()) return 0;
     locus->mode = closedFlag(driver);
-    elem* head = listHead();
+    elem* head = currentListHead();
     const elem* stop = traced->colourDriver ? nullptr : locus;
     auto walk = [&] {
         for (elem* e = head; e && e != stop; e = e->nextElement) {

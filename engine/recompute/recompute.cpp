@@ -139,8 +139,6 @@ void walk(elem* head, elem* stop, Select&& select) {
     std::fesetexceptflag(&outer, FaultFlags);
 }
 
-elem* currentHead() { return currentDocument ? currentDocument->firstElement : nullptr; }
-
 }  // namespace
 
 void recomputeElement(elem* e) {
@@ -161,9 +159,9 @@ void recomputeMarkedInList(elem* head) {
     walk(head, nullptr, [](const elem* e) { return e->mark != 0; });
 }
 
-void recomputationPass(elem* stop) { recomputeListUpTo(currentHead(), stop); }
+void recomputationPass(elem* stop) { recomputeListUpTo(currentListHead(), stop); }
 
-void recomputeMarkedPass() { recomputeMarkedInList(currentHead()); }
+void recomputeMarkedPass() { recomputeMarkedInList(currentListHead()); }
 
 double angleUnitToRadians(double value) {
     switch (currentDocument ? currentDocument->angleUnit : UnitRadians) {
