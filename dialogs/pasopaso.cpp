@@ -17,7 +17,8 @@
 
 #include "dialogs/window_helpers.h"
 #include "document/undo_redo.h"
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
+#include "engine/constructions/construction_replay.h"
 #include "engine/model/element_list.h"
 #include "engine/options/program_options.h"
 #include "engine/texts/display_texts.h"

@@ -7,11 +7,11 @@
 #include "document/file_format.h"
 #include "document/file_layout.h"
 #include "document/file_validation.h"
-#include "engine/constructions/clone.h"
 #include "engine/constructions/macros.h"
+#include "engine/model/clone.h"
 #include "engine/model/element_list.h"
 #include "engine/options/program_options.h"
-#include "engine/texts/utf8_text.h"
+#include "engine/model/utf8_text.h"
 
 using namespace file_layout;
 

@@ -5,7 +5,7 @@
 
 #include "document/file_format.h"
 #include "document/file_layout.h"
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/options/program_options.h"
 
 using namespace file_layout;

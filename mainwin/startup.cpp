@@ -22,6 +22,7 @@
 #include "document/language_file.h"
 #include "document/qt/settings_paths.h"
 #include "document/startup_settings.h"
+#include "engine/engine_setup.h"
 #include "engine/model/documento.h"
 #include "engine/model/elem.h"
 #include "engine/expr/expr_random.h"
@@ -129,8 +130,10 @@ StartupStatus TForm1::FormCreate(const StartupEnvironment& environment) {
     initPickState();
 
     loadProgramCursors();
-    // Menus, shortcuts and the built-in texts were set up with the form.
-    initConstructionTables();
+    // Menus, shortcuts and the built-in texts were set up with the form. The engine's layers and
+    // the drawing's colour rule are wired here, before any element exists.
+    setUpEngine();
+    installParametricColours();
     bindCanvas();
     // The long-lived windows, after the hosts they listen to.
     startup_->calcWindow = std::make_unique<TV_calc>(*this);

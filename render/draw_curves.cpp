@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/curves/conics.h"
+#include "engine/geometry/conics.h"
 #include "engine/constructions/construction_edits.h"
 #include "engine/geometry/coordinates.h"
 #include "engine/texts/display_texts.h"

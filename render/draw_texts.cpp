@@ -13,7 +13,7 @@
 #include "engine/geometry/coordinates.h"
 #include "engine/texts/display_texts.h"
 #include "engine/model/documento.h"
-#include "engine/texts/utf8_text.h"
+#include "engine/model/utf8_text.h"
 #include "engine/texts/value_placement.h"
 #include "platform/bitmap.h"
 #include "render/draw_primitives.h"

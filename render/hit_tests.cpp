@@ -14,7 +14,7 @@
 #include "engine/geometry/point_on_element.h"
 #include "engine/options/program_options.h"
 #include "engine/texts/text_tables.h"
-#include "engine/texts/utf8_text.h"
+#include "engine/model/utf8_text.h"
 #include "platform/canvas.h"
 #include "platform/recording_canvas.h"
 #include "render/redraw.h"

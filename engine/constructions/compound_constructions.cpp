@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "engine/geometry/areas_arcs.h"
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/constructions/construction_edits.h"
 #include "engine/geometry/coordinates.h"
 #include "engine/constructions/create_element.h"
-#include "engine/curves/curve_intersections.h"
 #include "engine/model/documento.h"
 #include "engine/model/element_list.h"
 #include "engine/recompute/intersection_points.h"
@@ -279,7 +278,9 @@ void createAllIntersections(ConstructionRequest* request) {
     if (classOf(a) != ClassLugarGeometrico) std::swap(a, b);
     if (classOf(a) != ClassLugarGeometrico) return;
     std::vector<Point> crossings;
-    const std::int32_t m = curveIntersections(static_cast<CurveElement*>(a), b, crossings);
+    // The curve engine stands above the constructions (its sweeps snap to grids and follow drivers).
+    if (!curveEngineHooks.curveIntersections) return;
+    const std::int32_t m = curveEngineHooks.curveIntersections(static_cast<CurveElement*>(a), b, crossings);
     for (std::int32_t i = 0; i < m; ++i) {
         request->kind = KindPuntoInterseccion;
         request->parent1 = a;

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/options/program_options.h"
 
 namespace {

@@ -40,8 +40,6 @@ bool isDriverKind(const elem* d) {
     return d && (d->kind == KindPuntoEnElemento || d->kind == KindPuntoEnCuadricula);
 }
 
-elem* listHead() { return currentDocument ? currentDocument->firstElement : nullptr; }
-
 // The ancestor marks live in `serial`; a sweep borrows the field and gives it back as it was.
 class SerialMarksGuard {
 public:
@@ -230,6 +228,48 @@ void sweepGrid(CurveElement* locus, elem* driver, const std::vector<elem*>& chai
     });
 }
 
+// ---- Recomputation of loci and graphs ---------------------------------------------------------
+
+// A point locus need not be swept while the drag in progress cannot change it: its own driver is
+// dragged alone, or its traced point is dragged alone (when that is no point on an element) and
+// this is the first locus tracing it.
+bool unchangedByDrag(const elem* locus, const elem* driver, const elem* traced) {
+    const CurveEngineContext& ctx = curveEngineContext;
+    const elem* dragged = ctx.draggedElement;
+    if (!ctx.dragging || !dragged || dragged->selected) return false;
+    if (dragged == driver) return true;
+    return dragged == traced && traced->kind != KindPuntoEnElemento && findLocusTracing(const_cast<elem*>(traced)) == locus;
+}
+
+void recomputeLocus(CurveElement* locus) {
+    elem* driver = locus->parent2;
+    const elem* traced = locus->parent1;
+    // The traced element itself is not required: it may exist for part of the sweep only.
+    const bool drivable = isDriverKind(driver) && isUsableParent(driver->parent1, RoleAny);
+    if (!drivable || !traced || classOfKind(traced->kind) < 0 || !hasSoundSamples(locus)) {
+        locus->defined = 0;
+        return;
+    }
+    locus->defined = 1;
+    if (isCompositeLocus(locus)) return;  // swept where it is drawn or picked
+    if (classOfKind(traced->kind) == ClassPunto && driver->kind == KindPuntoEnElemento &&
+        unchangedByDrag(locus, driver, traced))
+        return;
+    sweepLocus(locus);
+}
+
+void recomputeGraph(CurveElement* graph) {
+    if (!requireParents(graph, RoleFunction, RoleAxes)) return;
+    // An empty or unreadable domain has no sample positions (every fraction would be 0 / 0).
+    const bool domain = std::isfinite(graph->y) && std::isfinite(graph->x2) && graph->y != graph->x2;
+    if (!domain || !hasSoundSamples(graph)) {
+        graph->defined = 0;
+        return;
+    }
+    graph->defined = 1;
+    sampleFunctionGraph(graph);
+}
+
 }  // namespace
 
 // ---- Re-entrance ----------------------------------------------------------------------------------
@@ -260,7 +300,10 @@ std::int32_t isCurveInUse(const elem* curve) {
 }
 
 void installCurveEngineHooks() {
+    curveEngineHooks.recomputeLocus = &recomputeLocus;
+    curveEngineHooks.recomputeGraph = &recomputeGraph;
     curveEngineHooks.evaluateTracedAt = &evaluateTracedAt;
+    curveEngineHooks.placeOnCurve = &placeOnCurve;
     curveEngineHooks.evaluateGraphAt = &evaluateGraphAt;
     curveEngineHooks.curveIntersections = &curveIntersections;
 }
@@ -319,7 +362,7 @@ std::int32_t hasSoundSamples(const CurveElement* curve) {
 
 std::vector<elem*> collectSweepChain(CurveElement* locus) {
     std::vector<elem*> chain;
-    elem* head = listHead();
+    elem* head = currentListHead();
     elem* driver = locus->parent2;
     const elem* traced = locus->parent1;
     if (!head || !driver || !traced) return chain;
@@ -432,7 +475,7 @@ std::int32_t sweepCompositeLocus(CurveElement* locus, const TracedCopyVisitor& v
     const CurveOperationScope scope(locus);
     if (!scope.entered()) return 0;
     locus->mode = closedFlag(driver);
-    elem* head = listHead();
+    elem* head = currentListHead();
     const elem* stop = traced->colourDriver ? nullptr : locus;
     auto walk = [&] {
         for (elem* e = head; e && e != stop; e = e->nextElement) {

@@ -10,7 +10,7 @@
 #include "engine/geometry/areas_arcs.h"
 #include "engine/geometry/coordinates.h"
 #include "engine/geometry/intersections.h"
-#include "engine/curves/loci.h"
+#include "engine/geometry/curve_engine_hooks.h"
 #include "engine/options/program_options.h"
 
 namespace {
@@ -563,7 +563,7 @@ int placeOnCarrier(elem* carrier, Point& out, double t) {
     case ClassConica:
         return placeOnConic(static_cast<const ConicElement*>(carrier), out, t);
     case ClassLugarGeometrico:
-        return placeOnCurve(static_cast<CurveElement*>(carrier), out, t);
+        return curveEngineHooks.placeOnCurve && curveEngineHooks.placeOnCurve(static_cast<CurveElement*>(carrier), out, t);
     case ClassPunto:
     case ClassAngulo:
     case ClassTexto:

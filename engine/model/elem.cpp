@@ -3,7 +3,6 @@
 
 #include "engine/model/element_list.h"
 #include "engine/model/engine_hooks.h"
-#include "engine/options/tool_pick_filters.h"
 
 namespace {
 
@@ -116,7 +115,6 @@ void initConstructionTables() {
     request = ConstructionRequest{};
     constructionRequest = &request;
     for (const KindRow& row : kKindTable) KindClassTable[row.kind] = row.cls;
-    fillToolPickFilterTable();
 }
 
 bool isValidKind(std::int32_t kind) { return kind >= 0 && kind < ElementKindCount; }

@@ -345,10 +345,12 @@ enum class RecordType {
     Conic, Parameter, Boton, Bitmap, Iteration
 };
 
-// Filled once at start-up by `initConstructionTables`.
+// Filled once at start-up by `initConstructionTables`, which `setUpEngine` (engine/engine_setup.h)
+// calls with the tables of the layers above.
 extern std::int32_t KindClassTable[ElementKindCount];
 extern ConstructionRequest* constructionRequest;
 
+// Fills the kind table and gives the construction request its defaults.
 void initConstructionTables();
 
 // Kinds read from outside (files, the clipboard) are checked with these before any table is indexed.

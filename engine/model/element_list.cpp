@@ -5,11 +5,8 @@
 #include <unordered_set>
 
 #include "engine/model/engine_hooks.h"
-#include "engine/options/program_options.h"
 
 namespace {
-
-elem* currentHead() { return currentDocument ? currentDocument->firstElement : nullptr; }
 
 using MarkField = std::int32_t elem::*;
 
@@ -106,7 +103,7 @@ void deleteKnownElement(elem* predecessor, elem* e) {
 
 elem* findPredecessor(elem* e) {
     elem* prev = nullptr;
-    for (elem* q = currentHead(); q && q != e; q = q->nextElement) prev = q;
+    for (elem* q = currentListHead(); q && q != e; q = q->nextElement) prev = q;
     if (prev && prev->nextElement != e) return nullptr;  // e is not in the list
     return prev;
 }
@@ -139,7 +136,7 @@ elem* appendElement(elem* e, elem* head) {
 }
 
 elem* findLocusTracing(elem* e) {
-    for (elem* q = currentHead(); q; q = q->nextElement)
+    for (elem* q = currentListHead(); q; q = q->nextElement)
         if (q->kind == KindLugarGeometrico && q->parent1 == e) return q;
     return nullptr;
 }
@@ -170,7 +167,7 @@ void deleteWithDependents(elem* e) {
 void deleteSelected(elem* head) {
     (void)head;  // deletion always works on the current document's list
     for (;;) {
-        elem* q = currentHead();
+        elem* q = currentListHead();
         while (q && !q->selected) q = q->nextElement;
         if (!q) return;
         deleteWithDependents(q);
@@ -194,18 +191,18 @@ void clearElementList(elem*& head, elem*& tail) {
 void setMarkWithParts(elem* e, std::int32_t value) { setFieldWithParts(e, value, &elem::mark); }
 void setAncestorMarkWithParts(elem* e, std::int32_t value) { setFieldWithParts(e, value, &elem::serial); }
 
-void clearDependencyMarks() { clearFieldInList(currentHead(), &elem::mark); }
-void clearAncestorMarks() { clearFieldInList(currentHead(), &elem::serial); }
+void clearDependencyMarks() { clearFieldInList(currentListHead(), &elem::mark); }
+void clearAncestorMarks() { clearFieldInList(currentListHead(), &elem::serial); }
 void clearDependencyMarks(elem* head) { clearFieldInList(head, &elem::mark); }
 void clearAncestorMarks(elem* head) { clearFieldInList(head, &elem::serial); }
 
 void setAllSelected(std::int32_t flag) {
-    for (elem* e = currentHead(); e; e = e->nextElement) setFieldWithParts(e, flag, &elem::selected);
+    for (elem* e = currentListHead(); e; e = e->nextElement) setFieldWithParts(e, flag, &elem::selected);
 }
 
-void markDependents(elem* e) { markDependentsWith(e, currentHead(), &elem::mark); }
+void markDependents(elem* e) { markDependentsWith(e, currentListHead(), &elem::mark); }
 void markDependentsInList(elem* e, elem* head) { markDependentsWith(e, head, &elem::mark); }
-void markDependentsByAncestorMark(elem* e) { markDependentsWith(e, currentHead(), &elem::serial); }
+void markDependentsByAncestorMark(elem* e) { markDependentsWith(e, currentListHead(), &elem::serial); }
 void markDependentsByAncestorMark(elem* e, elem* head) { markDependentsWith(e, head, &elem::serial); }
 
 void markAncestors(elem* e) {
@@ -249,7 +246,7 @@ void markDerivableFrom(ElementPtrList& set) {
     clearDependencyMarks();
     const std::size_t k = set.size();
     std::unordered_set<const elem*> inSet(set.begin(), set.end());
-    for (elem* q = currentHead(); q; q = q->nextElement) {
+    for (elem* q = currentListHead(); q; q = q->nextElement) {
         bool anyReference = false;
         bool allInSet = true;
         forEachReference(q, false, [&](elem* r) {
@@ -263,11 +260,11 @@ void markDerivableFrom(ElementPtrList& set) {
         }
     }
     // What is coloured by a driver outside the set is not determined by it, nor is what depends on it.
-    for (elem* q = currentHead(); q; q = q->nextElement) {
+    for (elem* q = currentListHead(); q; q = q->nextElement) {
         if (!q->mark || !q->colourDriver || inSet.count(q->colourDriver)) continue;
         clearAncestorMarks();
         markDependentsByAncestorMark(q);
-        for (elem* d = currentHead(); d; d = d->nextElement)
+        for (elem* d = currentListHead(); d; d = d->nextElement)
             if (d->serial) setMarkWithParts(d, 0);
         setMarkWithParts(q, 0);
     }
@@ -275,21 +272,21 @@ void markDerivableFrom(ElementPtrList& set) {
 }
 
 elem* findFirstMarked() {
-    for (elem* e = currentHead(); e; e = e->nextElement)
+    for (elem* e = currentListHead(); e; e = e->nextElement)
         if (e->mark) return e;
     return nullptr;
 }
 
 elem* findLastMarked() {
     elem* found = nullptr;
-    for (elem* e = currentHead(); e; e = e->nextElement)
+    for (elem* e = currentListHead(); e; e = e->nextElement)
         if (e->mark) found = e;
     return found;
 }
 
 elem* findLastUnmarked() {
     elem* found = nullptr;
-    for (elem* e = currentHead(); e; e = e->nextElement)
+    for (elem* e = currentListHead(); e; e = e->nextElement)
         if (!e->mark) found = e;
     return found;
 }
@@ -365,38 +362,6 @@ int validateMovePairs(const ElementPtrList& pairs) {
         if (target->serial) return 0;  // the target moves with, or is moved by, the moved point
     }
     return 1;
-}
-
-int isShownInReplay(const elem* e) {
-    return e->kind != KindNombre && e->defined && e->visible != VisibilityInternal &&
-           (e->visible == VisibilityShown || programOptions.showHidden);
-}
-
-elem* findShownFrom(elem* e) {
-    for (; e; e = e->nextElement)
-        if (isShownInReplay(e)) return e;
-    return nullptr;
-}
-
-elem* findPreviousShown(elem* e) {
-    elem* found = nullptr;
-    for (elem* q = currentHead(); q && q != e; q = q->nextElement)
-        if (isShownInReplay(q)) found = q;
-    return found;
-}
-
-std::int32_t countShown() {
-    std::int32_t n = 0;
-    for (elem* e = currentHead(); e; e = e->nextElement)
-        if (isShownInReplay(e)) ++n;
-    return n;
-}
-
-elem* findShownAt(std::int32_t k) {
-    if (k < 1) k = 1;
-    for (elem* e = currentHead(); e; e = e->nextElement)
-        if (isShownInReplay(e) && --k == 0) return e;
-    return currentDocument ? currentDocument->lastElement : nullptr;
 }
 
 std::int32_t listLength(const ElementPtrList& list) { return static_cast<std::int32_t>(list.size()); }

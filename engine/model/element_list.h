@@ -5,8 +5,8 @@
 // A document's list is singly linked in construction order and every element follows the elements
 // it refers to. Unless a head is passed, an operation works on `currentDocument`.
 //
-// The null-terminated pointer arrays of the original are std::vector<elem*> here: the used part is
-// the whole vector and the terminator is implicit, so no caller can run past a fixed capacity.
+// Pointer lists are std::vector<elem*>: the used part is the whole vector and there is no
+// terminator to keep, so no caller can run past a fixed capacity.
 #pragma once
 
 #include <cstdint>
@@ -68,14 +68,6 @@ int findFirstSelected(elem* head, elem*& out);
 int hasSelectedText(elem* head);
 void selectOnly(const ElementPtrList& list);
 int validateMovePairs(const ElementPtrList& pairs);
-
-// Replay finders: a shown element is not a label, is defined, not internal, and visible or the
-// show-hidden mode is on.
-int isShownInReplay(const elem* e);
-elem* findShownFrom(elem* e);
-elem* findPreviousShown(elem* e);
-std::int32_t countShown();
-elem* findShownAt(std::int32_t k);
 
 // Pointer lists.
 std::int32_t listLength(const ElementPtrList& list);

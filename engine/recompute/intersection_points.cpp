@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "engine/curves/conics.h"
+#include "engine/geometry/conics.h"
 #include "engine/geometry/coordinates.h"
 #include "engine/geometry/intersections.h"
 #include "engine/recompute/recompute.h"

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "engine/geometry/areas_arcs.h"
-#include "engine/curves/conics.h"
+#include "engine/geometry/conics.h"
 #include "engine/geometry/coordinates.h"
 #include "engine/texts/display_texts.h"
 #include "engine/model/documento.h"

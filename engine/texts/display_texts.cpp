@@ -11,7 +11,7 @@
 #include "engine/expr/expr_codes.h"
 #include "engine/expr/expr_compiler.h"
 #include "engine/texts/text_tables.h"
-#include "engine/texts/utf8_text.h"
+#include "engine/model/utf8_text.h"
 
 namespace {
 

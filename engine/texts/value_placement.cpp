@@ -11,7 +11,7 @@
 #include "engine/geometry/coordinates.h"
 #include "engine/geometry/intersections.h"
 #include "engine/geometry/point_on_element.h"
-#include "engine/recompute/recompute.h"
+#include "engine/model/parent_roles.h"
 
 namespace {
 

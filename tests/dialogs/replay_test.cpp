@@ -14,6 +14,7 @@
 #include "dialogs/pasopaso.h"
 #include "document/file_format.h"
 #include "engine/geometry/coordinates.h"
+#include "engine/constructions/construction_replay.h"
 #include "engine/model/element_list.h"
 #include "engine/recompute/recompute.h"
 #include "render/redraw.h"

@@ -10,7 +10,7 @@
 
 #include "document/language_file.h"
 #include "engine/texts/text_tables.h"
-#include "engine/texts/utf8_text.h"
+#include "engine/model/utf8_text.h"
 #include "settings_test_support.h"
 
 using namespace settings_test;

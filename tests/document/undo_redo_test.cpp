@@ -8,7 +8,7 @@
 #include <string>
 
 #include "document/undo_redo.h"
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/model/element_list.h"
 #include "engine/model/engine_hooks.h"
 
