@@ -105,6 +105,15 @@ void destroyAs(elem* e) {
     delete static_cast<T*>(e);
 }
 
+// Every allocator gives its record the first kind of its record type, so that a record given up
+// before its caller sets the real kind is still destroyed as what it was allocated as.
+template <typename T>
+T* newRecord(ElementKind kind) {
+    auto* r = new T;
+    r->kind = kind;
+    return r;
+}
+
 }  // namespace
 
 std::int32_t KindClassTable[ElementKindCount];
@@ -127,18 +136,19 @@ std::int32_t classOfKind(std::int32_t kind) { return isValidKind(kind) ? kKindTa
 // what such a record was allocated as, rather than indexing past the table.
 RecordType recordTypeOfKind(std::int32_t kind) { return isValidKind(kind) ? kKindTable[kind].record : RecordType::Elem; }
 
-elem* allocateElem() { return new elem; }
+
+elem* allocateElem() { return newRecord<elem>(KindPuntoLibre); }
 
 PolygonElement* allocatePolygonElement(std::int32_t n) {
     if (n < 1 || n >= MaxRecordCount) return nullptr;
-    auto* p = new PolygonElement;
+    auto* p = newRecord<PolygonElement>(KindPoligono);
     p->sides.resize(static_cast<std::size_t>(n) + 1);
     return p;
 }
 
 CurveElement* allocateCurveElement(std::int32_t n) {
     if (!countInRange(n)) return nullptr;
-    auto* c = new CurveElement;
+    auto* c = newRecord<CurveElement>(KindLugarGeometrico);
     c->samplePoints.resize(n);
     c->sampleSecondPoints.resize(n);
     c->sampleParameters.resize(n);
@@ -148,7 +158,7 @@ CurveElement* allocateCurveElement(std::int32_t n) {
 
 funcion* allocateFuncion(std::int32_t refs, std::int32_t values, std::int32_t codes) {
     if (!countInRange(refs) || !countInRange(values) || !countInRange(codes)) return nullptr;
-    auto* f = new funcion;
+    auto* f = newRecord<funcion>(KindCalculo);
     f->postfixCodes.resize(codes);
     f->valueTable.resize(values);
     f->refs.resize(refs);
@@ -158,46 +168,46 @@ funcion* allocateFuncion(std::int32_t refs, std::int32_t values, std::int32_t co
 
 TableElement* allocateTableElement(std::int32_t n) {
     if (!countInRange(n) || n > MaxRecordCount / TableRows) return nullptr;
-    auto* t = new TableElement;
+    auto* t = newRecord<TableElement>(KindTabla);
     t->columns.resize(n);
     t->columnSerials.resize(n);
     t->tableValues.resize(static_cast<std::size_t>(n) * TableRows);
     return t;
 }
 
-AxesElement* allocateAxesElement() { return new AxesElement; }
-CoordinatesElement* allocateCoordinatesElement() { return new CoordinatesElement; }
-ecuacion* allocateEcuacion() { return new ecuacion; }
+AxesElement* allocateAxesElement() { return newRecord<AxesElement>(KindEjesCoordenadas); }
+CoordinatesElement* allocateCoordinatesElement() { return newRecord<CoordinatesElement>(KindCoordenadasPunto); }
+ecuacion* allocateEcuacion() { return newRecord<ecuacion>(KindEcuacionRecta); }
 
 TextElement* allocateTextElement(std::int32_t lines, std::int32_t runs) {
     if (!countInRange(lines) || !countInRange(runs)) return nullptr;
-    auto* t = new TextElement;
+    auto* t = newRecord<TextElement>(KindTexto);
     t->baseFont = std::make_unique<tFont>();
     t->lines.resize(lines);
     t->runs.resize(runs);
     return t;
 }
 
-nombre* allocateNombre() { return new nombre; }
-comprop* allocateComprop() { return new comprop; }
-ConicElement* allocateConicRecord() { return new ConicElement; }
-ParameterElement* allocateParameterRecord() { return new ParameterElement; }
+nombre* allocateNombre() { return newRecord<nombre>(KindNombre); }
+comprop* allocateComprop() { return newRecord<comprop>(KindComprobadorParalelismo); }
+ConicElement* allocateConicRecord() { return newRecord<ConicElement>(KindConica5Puntos); }
+ParameterElement* allocateParameterRecord() { return newRecord<ParameterElement>(KindParametro); }
 
 boton* allocateBoton(std::int32_t n) {
     if (!countInRange(n)) return nullptr;
-    auto* b = new boton;
+    auto* b = newRecord<boton>(KindBotonOcultarVer);
     b->targets.resize(n);
     b->targetSerials.resize(n);
     b->targetFlags.resize(n);
     return b;
 }
 
-BitmapElement* allocateBitmapElement() { return new BitmapElement; }
+BitmapElement* allocateBitmapElement() { return newRecord<BitmapElement>(KindBitmap); }
 
 IterationElement* allocateIterationElement(std::int32_t members, std::int32_t sources) {
     if (!countInRange(members) || !countInRange(sources) || sources > MaxRecordCount / IterationLevelSlots)
         return nullptr;
-    auto* it = new IterationElement;
+    auto* it = newRecord<IterationElement>(KindIteracion);
     it->members.resize(members);
     it->memberSerials.resize(members);
     it->imageIndex.resize(static_cast<std::size_t>(sources) * IterationImageRows);

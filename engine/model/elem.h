@@ -356,6 +356,9 @@ bool isValidKind(std::int32_t kind);
 std::int32_t classOfKind(std::int32_t kind);   // -1 for a kind outside 0..72
 RecordType recordTypeOfKind(std::int32_t kind);  // Elem for a kind outside 0..72
 
+// Each allocator sets `kind` to the first kind of its record type (its caller sets the real one),
+// so that destruction by kind always matches the allocated type.
+//
 // Largest count an allocator accepts. Counts come from files too: a negative or absurd count is
 // refused (the allocator returns null) rather than allocated.
 constexpr std::int32_t MaxRecordCount = 1 << 20;
