@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/model/element_list.h"
+#include "engine/model/element_references.h"
 #include "engine/expr/expr_codes.h"
 #include "engine/expr/expr_compiler.h"
 
@@ -54,49 +55,17 @@ void forEachStoredSerial(const elem* e, F&& f) {
     f(e->parent2Serial, LinkRole::Parent);
     f(e->parent3Serial, LinkRole::Parent);
     f(e->colourDriverSerial, LinkRole::Driver);
-    switch (recordTypeOfKind(e->kind)) {
-    case RecordType::Polygon: {
-        auto* p = static_cast<const PolygonElement*>(e);
-        for (std::int32_t i = 0; i < p->sideCount; ++i) {
-            f(p->sides[i].parent1Serial, LinkRole::Parent);
-            f(p->sides[i].parent2Serial, LinkRole::Parent);
-            f(p->sides[i].parent3Serial, LinkRole::Owner);
-        }
-        break;
-    }
-    case RecordType::Axes:
-    case RecordType::Coordinates:
-        forEachPart(const_cast<elem*>(e), [&](elem* part) {
-            f(part->parent1Serial, LinkRole::Parent);
-            f(part->parent2Serial, LinkRole::Owner);
-            f(part->parent3Serial, LinkRole::Parent);
-        });
-        break;
-    case RecordType::Funcion:
-        for (std::int32_t s : static_cast<const funcion*>(e)->refSerials) f(s, LinkRole::Parent);
-        break;
-    case RecordType::Table:
-        for (std::int32_t s : static_cast<const TableElement*>(e)->columnSerials) f(s, LinkRole::Parent);
-        break;
-    case RecordType::Conic:
-        for (std::int32_t s : static_cast<const ConicElement*>(e)->conicPointSerials) f(s, LinkRole::Parent);
-        break;
-    case RecordType::Boton:
-        for (std::int32_t s : static_cast<const boton*>(e)->targetSerials) f(s, LinkRole::Parent);
-        break;
-    case RecordType::Iteration:
-        for (std::int32_t s : static_cast<const IterationElement*>(e)->memberSerials) f(s, LinkRole::Parent);
-        break;
-    case RecordType::Elem:
-    case RecordType::Curve:
-    case RecordType::Ecuacion:
-    case RecordType::Text:
-    case RecordType::Nombre:
-    case RecordType::Comprop:
-    case RecordType::Parameter:
-    case RecordType::Bitmap:
-        break;
-    }
+    // A part's unused slot is held to the rule of a parent: it names nothing later.
+    auto role = [](PartLink link) { return link == PartLink::Owner ? LinkRole::Owner : LinkRole::Parent; };
+    forEachRecordReference(*e, ReferenceVisitor{
+        [&](auto&, auto& serials, auto*) {
+            for (std::int32_t s : serials) f(s, LinkRole::Parent);
+        },
+        [&](const elem& part, PartLinks links) {
+            f(part.parent1Serial, role(links.parent1));
+            f(part.parent2Serial, role(links.parent2));
+            f(part.parent3Serial, role(links.parent3));
+        }});
 }
 
 }  // namespace
