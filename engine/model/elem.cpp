@@ -344,27 +344,65 @@ void initCoordinateParts(CoordinatesElement* c) {
 }
 
 bool isInlinePart(const elem* e) {
-    switch (e->kind) {
+    switch (static_cast<ElementKind>(e->kind)) {
     case KindLadoPoligono:
     case KindEjeX:
     case KindEjeY:
     case KindCoordenadaX:
     case KindCoordenadaY:
         return true;
-    default:
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindRectaPorPunto: case KindRectaPor2Puntos: case KindSemirectaPor1Punto:
+    case KindSemirectaPor2Puntos: case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz:
+    case KindMediatriz: case KindSegmento: case KindPoligono: case KindCircunferenciaCentro:
+    case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro: case KindArco3Puntos:
+    case KindAngulo: case KindLugarGeometrico: case KindPuntoSimetriaAxial: case KindPuntoTraslacion:
+    case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso: case KindPuntoDesplazado:
+    case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta: case KindLongitudSegmento:
+    case KindLongitudCircunferencia: case KindLongitudArco: case KindPerimetroPoligono:
+    case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor: case KindCalculo: case KindTabla:
+    case KindEjesCoordenadas: case KindCoordenadasPunto: case KindEcuacionRecta:
+    case KindEcuacionCircunferencia: case KindTexto: case KindNombre: case KindPuntoCoordenadas:
+    case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia:
+    case KindComprobadorEquidistancia: case KindComprobadorAlineacion: case KindConica5Puntos:
+    case KindPendiente: case KindInterseccion: case KindEcuacionConica: case KindVerticePoligonoRegular:
+    case KindPuntoRepresentado: case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro:
+    case KindFuncion: case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindBitmap:
+    case KindProporcion: case KindVector: case KindBotonMovimiento: case KindIteracion:
+    case KindPuntoVectorSuma:
         return false;
     }
+    return false;
 }
 
 elem* ownerOfPart(elem* e) {
-    switch (e->kind) {
+    switch (static_cast<ElementKind>(e->kind)) {
     case KindLadoPoligono: return e->parent3 ? e->parent3 : e;
     case KindEjeX:
     case KindEjeY:
     case KindCoordenadaX:
     case KindCoordenadaY: return e->parent2 ? e->parent2 : e;
-    default: return e;
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindRectaPorPunto: case KindRectaPor2Puntos: case KindSemirectaPor1Punto:
+    case KindSemirectaPor2Puntos: case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz:
+    case KindMediatriz: case KindSegmento: case KindPoligono: case KindCircunferenciaCentro:
+    case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro: case KindArco3Puntos:
+    case KindAngulo: case KindLugarGeometrico: case KindPuntoSimetriaAxial: case KindPuntoTraslacion:
+    case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso: case KindPuntoDesplazado:
+    case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta: case KindLongitudSegmento:
+    case KindLongitudCircunferencia: case KindLongitudArco: case KindPerimetroPoligono:
+    case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor: case KindCalculo: case KindTabla:
+    case KindEjesCoordenadas: case KindCoordenadasPunto: case KindEcuacionRecta:
+    case KindEcuacionCircunferencia: case KindTexto: case KindNombre: case KindPuntoCoordenadas:
+    case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia:
+    case KindComprobadorEquidistancia: case KindComprobadorAlineacion: case KindConica5Puntos:
+    case KindPendiente: case KindInterseccion: case KindEcuacionConica: case KindVerticePoligonoRegular:
+    case KindPuntoRepresentado: case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro:
+    case KindFuncion: case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindBitmap:
+    case KindProporcion: case KindVector: case KindBotonMovimiento: case KindIteracion:
+    case KindPuntoVectorSuma: return e;
     }
+    return e;
 }
 
 int isTextBoxElement(const elem* e) {
@@ -375,16 +413,34 @@ int isTextBoxElement(const elem* e) {
 int hasFontRecord(const elem* e) { return isTextBoxElement(e) && classOfKind(e->kind) != ClassTexto; }
 
 int isAnimatable(const elem* e) {
-    switch (e->kind) {
+    switch (static_cast<ElementKind>(e->kind)) {
     case KindPuntoEnElemento:
     case KindRectaPorPunto:
     case KindSemirectaPor1Punto:
     case KindCircunferenciaCentro:
     case KindParametro:
         return 1;
-    default:
+    case KindPuntoLibre: case KindPuntoInterseccion: case KindPuntoSimetriaCentral: case KindPuntoMedio:
+    case KindRectaPor2Puntos: case KindSemirectaPor2Puntos: case KindRectaParalela: case KindRectaPerpendicular:
+    case KindBisectriz: case KindMediatriz: case KindSegmento: case KindPoligono: case KindLadoPoligono:
+    case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro: case KindArco3Puntos:
+    case KindAngulo: case KindLugarGeometrico: case KindPuntoSimetriaAxial: case KindPuntoTraslacion:
+    case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso: case KindPuntoDesplazado:
+    case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta: case KindLongitudSegmento:
+    case KindLongitudCircunferencia: case KindLongitudArco: case KindPerimetroPoligono:
+    case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor: case KindCalculo: case KindTabla:
+    case KindEjesCoordenadas: case KindEjeX: case KindEjeY: case KindCoordenadasPunto: case KindCoordenadaX:
+    case KindCoordenadaY: case KindEcuacionRecta: case KindEcuacionCircunferencia: case KindTexto:
+    case KindNombre: case KindPuntoCoordenadas: case KindComprobadorParalelismo:
+    case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia: case KindComprobadorEquidistancia:
+    case KindComprobadorAlineacion: case KindConica5Puntos: case KindPendiente: case KindInterseccion:
+    case KindEcuacionConica: case KindVerticePoligonoRegular: case KindPuntoRepresentado: case KindCuadricula:
+    case KindPuntoEnCuadricula: case KindFuncion: case KindRepresentacionFuncion: case KindBotonOcultarVer:
+    case KindBitmap: case KindProporcion: case KindVector: case KindBotonMovimiento: case KindIteracion:
+    case KindPuntoVectorSuma:
         return 0;
     }
+    return 0;
 }
 
 namespace {
@@ -394,7 +450,7 @@ bool isFree(const elem* p) { return p && p->kind == KindPuntoLibre; }
 int isDraggable(const elem* e) {
     const std::int32_t c = classOfKind(e->kind);
     // 1. value boxes, tables, equations, coordinates, checks and buttons
-    switch (c) {
+    switch (static_cast<ElementClass>(c)) {
     case ClassNumero:
     case ClassFuncion:
     case ClassTabla:
@@ -403,7 +459,10 @@ int isDraggable(const elem* e) {
     case ClassPropiedad:
     case ClassBoton:
         return 1;
-    default:
+    case ClassPunto: case ClassRecta: case ClassSemirecta: case ClassSegmento: case ClassPoligono:
+    case ClassCircunferencia: case ClassArco: case ClassAngulo: case ClassLugarGeometrico: case ClassTexto:
+    case ClassNombre: case ClassEjes: case ClassConica: case ClassInterseccion: case ClassCuadricula:
+    case ClassBitmap: case ClassVector: case ClassIteracion:
         break;
     }
     // 2. a bitmap without anchor or anchored to a point
@@ -430,7 +489,7 @@ int isDraggable(const elem* e) {
         if (locus && !(locus->parent2 && locus->parent2->kind == KindPuntoEnCuadricula)) return 1;
     }
     // 6. elements defined by free points only
-    switch (e->kind) {
+    switch (static_cast<ElementKind>(e->kind)) {
     case KindSegmento:
     case KindVector:
     case KindRectaPor2Puntos:
@@ -444,11 +503,27 @@ int isDraggable(const elem* e) {
     case KindEjesCoordenadas:
         if (isFree(e->parent1)) return 1;
         break;
-    default:
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindRectaPorPunto: case KindSemirectaPor1Punto: case KindRectaParalela:
+    case KindRectaPerpendicular: case KindBisectriz: case KindMediatriz: case KindPoligono:
+    case KindLadoPoligono: case KindCircunferenciaCentro: case KindCircunferenciaRadioCentro: case KindAngulo:
+    case KindLugarGeometrico: case KindPuntoSimetriaAxial: case KindPuntoTraslacion: case KindPuntoGiro:
+    case KindPuntoHomotetico: case KindPuntoInverso: case KindPuntoDesplazado: case KindDistanciaPuntoPunto:
+    case KindDistanciaPuntoRecta: case KindLongitudSegmento: case KindLongitudCircunferencia:
+    case KindLongitudArco: case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono:
+    case KindAnguloValor: case KindCalculo: case KindTabla: case KindEjeX: case KindEjeY:
+    case KindCoordenadasPunto: case KindCoordenadaX: case KindCoordenadaY: case KindEcuacionRecta:
+    case KindEcuacionCircunferencia: case KindTexto: case KindNombre: case KindPuntoCoordenadas:
+    case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia:
+    case KindComprobadorEquidistancia: case KindComprobadorAlineacion: case KindConica5Puntos:
+    case KindPendiente: case KindInterseccion: case KindEcuacionConica: case KindVerticePoligonoRegular:
+    case KindPuntoRepresentado: case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro:
+    case KindFuncion: case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindBitmap:
+    case KindProporcion: case KindBotonMovimiento: case KindIteracion: case KindPuntoVectorSuma:
         break;
     }
     // 7. elements the move tool always drags
-    switch (e->kind) {
+    switch (static_cast<ElementKind>(e->kind)) {
     case KindPuntoLibre:
     case KindPuntoEnElemento:
     case KindRectaPorPunto:
@@ -461,7 +536,24 @@ int isDraggable(const elem* e) {
         return 1;
     case KindVerticePoligonoRegular:
         return isFree(e->parent2) ? 1 : 0;
-    default:
+    case KindPuntoInterseccion: case KindPuntoSimetriaCentral: case KindPuntoMedio: case KindRectaPor2Puntos:
+    case KindSemirectaPor2Puntos: case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz:
+    case KindMediatriz: case KindSegmento: case KindPoligono: case KindLadoPoligono:
+    case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro: case KindArco3Puntos:
+    case KindLugarGeometrico: case KindPuntoSimetriaAxial: case KindPuntoTraslacion: case KindPuntoGiro:
+    case KindPuntoHomotetico: case KindPuntoInverso: case KindPuntoDesplazado: case KindDistanciaPuntoPunto:
+    case KindDistanciaPuntoRecta: case KindLongitudSegmento: case KindLongitudCircunferencia:
+    case KindLongitudArco: case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono:
+    case KindAnguloValor: case KindCalculo: case KindTabla: case KindEjesCoordenadas: case KindEjeX:
+    case KindEjeY: case KindCoordenadasPunto: case KindCoordenadaX: case KindCoordenadaY:
+    case KindEcuacionRecta: case KindEcuacionCircunferencia: case KindPuntoCoordenadas:
+    case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia:
+    case KindComprobadorEquidistancia: case KindComprobadorAlineacion: case KindConica5Puntos:
+    case KindPendiente: case KindInterseccion: case KindEcuacionConica: case KindPuntoRepresentado:
+    case KindCuadricula: case KindParametro: case KindFuncion: case KindRepresentacionFuncion:
+    case KindBotonOcultarVer: case KindBitmap: case KindProporcion: case KindVector: case KindBotonMovimiento:
+    case KindIteracion: case KindPuntoVectorSuma:
         return 0;
     }
+    return 0;
 }
