@@ -167,8 +167,7 @@ void deleteWithDependents(elem* e) {
     deleteElement(e);
 }
 
-void deleteSelected(elem* head) {
-    (void)head;  // deletion always works on the current document's list
+void deleteSelected() {
     for (;;) {
         elem* q = currentHead();
         while (q && !q->selected) q = q->nextElement;

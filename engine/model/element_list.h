@@ -30,7 +30,7 @@ elem* findLocusTracing(elem* e);  // first locus of the current list whose trace
 // Deletion.
 void deleteElement(elem* e);
 void deleteWithDependents(elem* e);
-void deleteSelected(elem* head);
+void deleteSelected();  // the current document's selection, each with its dependents
 void deleteElementList(elem* head);
 void clearElementList(elem*& head, elem*& tail);
 
