@@ -21,36 +21,7 @@ const tFont kOldDefaultFont{"Arial", 0xC0C0C0, 10, 0, 0, 0, 0};
 
 // Kinds that stand in a list; the others live inside their owners or only in the preview.
 bool isListKind(std::int32_t kind) {
-    if (!isValidKind(kind) || kind == KindInterseccion) return false;
-    switch (static_cast<ElementKind>(kind)) {
-    case KindLadoPoligono:
-    case KindEjeX:
-    case KindEjeY:
-    case KindCoordenadaX:
-    case KindCoordenadaY:
-        return false;
-    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
-    case KindPuntoMedio: case KindRectaPorPunto: case KindRectaPor2Puntos: case KindSemirectaPor1Punto:
-    case KindSemirectaPor2Puntos: case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz:
-    case KindMediatriz: case KindSegmento: case KindPoligono: case KindCircunferenciaCentro:
-    case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro: case KindArco3Puntos:
-    case KindAngulo: case KindLugarGeometrico: case KindPuntoSimetriaAxial: case KindPuntoTraslacion:
-    case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso: case KindPuntoDesplazado:
-    case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta: case KindLongitudSegmento:
-    case KindLongitudCircunferencia: case KindLongitudArco: case KindPerimetroPoligono:
-    case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor: case KindCalculo: case KindTabla:
-    case KindEjesCoordenadas: case KindCoordenadasPunto: case KindEcuacionRecta:
-    case KindEcuacionCircunferencia: case KindTexto: case KindNombre: case KindPuntoCoordenadas:
-    case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia:
-    case KindComprobadorEquidistancia: case KindComprobadorAlineacion: case KindConica5Puntos:
-    case KindPendiente: case KindInterseccion: case KindEcuacionConica: case KindVerticePoligonoRegular:
-    case KindPuntoRepresentado: case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro:
-    case KindFuncion: case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindBitmap:
-    case KindProporcion: case KindVector: case KindBotonMovimiento: case KindIteracion:
-    case KindPuntoVectorSuma:
-        return true;
-    }
-    return true;
+    return isValidKind(kind) && kind != KindInterseccion && !isInlinePartKind(kind);
 }
 
 // The record for a kind, sized from the counts that opened its kind part (already checked against

@@ -343,8 +343,10 @@ void initCoordinateParts(CoordinatesElement* c) {
     c->xPart.visible = c->yPart.visible = VisibilityShown;
 }
 
-bool isInlinePart(const elem* e) {
-    switch (static_cast<ElementKind>(e->kind)) {
+bool isInlinePart(const elem* e) { return isInlinePartKind(e->kind); }
+
+bool isInlinePartKind(std::int32_t kind) {
+    switch (static_cast<ElementKind>(kind)) {
     case KindLadoPoligono:
     case KindEjeX:
     case KindEjeY:

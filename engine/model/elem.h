@@ -437,7 +437,8 @@ void forEachPart(elem* e, F&& f) {
 }
 
 // Inline sub-elements and their owners.
-bool isInlinePart(const elem* e);  // kinds 15, 40, 41, 43, 44
+bool isInlinePartKind(std::int32_t kind);  // kinds 15, 40, 41, 43, 44
+bool isInlinePart(const elem* e);
 elem* ownerOfPart(elem* e);        // the owner of an inline part, e itself otherwise
 
 // Predicates shared by drawing, picking and the tools.
