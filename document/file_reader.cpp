@@ -22,17 +22,7 @@ const tFont kOldDefaultFont{"Arial", 0xC0C0C0, 10, 0, 0, 0, 0};
 
 // Kinds that stand in a list; the others live inside their owners or only in the preview.
 bool isListKind(std::int32_t kind) {
-    if (!isValidKind(kind) || kind == KindInterseccion) return false;
-    switch (kind) {
-    case KindLadoPoligono:
-    case KindEjeX:
-    case KindEjeY:
-    case KindCoordenadaX:
-    case KindCoordenadaY:
-        return false;
-    default:
-        return true;
-    }
+    return isValidKind(kind) && kind != KindInterseccion && !isInlinePartKind(kind);
 }
 
 // The record for a kind, sized from the counts that opened its kind part (already checked against

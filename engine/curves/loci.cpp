@@ -91,13 +91,17 @@ private:
 
 std::int32_t closedFlag(const elem* driver) {
     const elem* carrier = driver->parent1;
-    switch (classOf(carrier)) {
+    switch (static_cast<ElementClass>(classOf(carrier))) {
     case ClassPoligono:
     case ClassCircunferencia:
     case ClassConica: return 1;
     case ClassLugarGeometrico: return carrier->mode == 1 ? 1 : 0;
-    default: return 0;
+    case ClassPunto: case ClassRecta: case ClassSemirecta: case ClassSegmento: case ClassArco: case ClassAngulo:
+    case ClassTexto: case ClassNombre: case ClassNumero: case ClassFuncion: case ClassEjes: case ClassTabla:
+    case ClassEcuacion: case ClassCoordenadas: case ClassPropiedad: case ClassInterseccion:
+    case ClassCuadricula: case ClassBoton: case ClassBitmap: case ClassVector: case ClassIteracion: return 0;
     }
+    return 0;
 }
 
 double definingDistance(const elem* carrier) { return computeDistance(carrier->x, carrier->y, carrier->x2, carrier->y2); }
@@ -106,7 +110,7 @@ double definingDistance(const elem* carrier) { return computeDistance(carrier->x
 // carrier is swept otherwise (a grid) or not at all.
 bool sweepParameter(const elem* carrier, std::int32_t i, std::int32_t n, double& t) {
     const double k = i;
-    switch (classOf(carrier)) {
+    switch (static_cast<ElementClass>(classOf(carrier))) {
     case ClassRecta:
         if (carrier->kind == KindRectaPor2Puntos) {
             const double d = definingDistance(carrier);
@@ -135,12 +139,15 @@ bool sweepParameter(const elem* carrier, std::int32_t i, std::int32_t n, double&
     case ClassCircunferencia: t = k * TwoPi / n; return true;
     case ClassConica: t = k * ConicSampleCount / n; return true;
     case ClassPoligono: t = k * static_cast<const PolygonElement*>(carrier)->sideCount / n; return true;
-    default: return false;
+    case ClassPunto: case ClassAngulo: case ClassTexto: case ClassNombre: case ClassNumero: case ClassFuncion:
+    case ClassEjes: case ClassTabla: case ClassEcuacion: case ClassCoordenadas: case ClassPropiedad:
+    case ClassInterseccion: case ClassCuadricula: case ClassBoton: case ClassBitmap: case ClassIteracion: return false;
     }
+    return false;
 }
 
 bool skippedInSweep(const elem* e, const elem* locus) {
-    switch (e->kind) {
+    switch (static_cast<ElementKind>(e->kind)) {
     case KindLugarGeometrico:
     case KindNombre:
     case KindIteracion: return true;
@@ -148,8 +155,26 @@ bool skippedInSweep(const elem* e, const elem* locus) {
         if (e->parent1 == locus || e->parent2 == locus) return true;
         // A crossing with a curve an outer operation is using would resample that curve under it.
         return e->mode == CaseCurve && (isCurveInUse(e->parent1) || isCurveInUse(e->parent2));
-    default: return false;
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoSimetriaCentral: case KindPuntoMedio:
+    case KindRectaPorPunto: case KindRectaPor2Puntos: case KindSemirectaPor1Punto: case KindSemirectaPor2Puntos:
+    case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz: case KindMediatriz:
+    case KindSegmento: case KindPoligono: case KindLadoPoligono: case KindCircunferenciaCentro:
+    case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro: case KindArco3Puntos:
+    case KindAngulo: case KindPuntoSimetriaAxial: case KindPuntoTraslacion: case KindPuntoGiro:
+    case KindPuntoHomotetico: case KindPuntoInverso: case KindPuntoDesplazado: case KindDistanciaPuntoPunto:
+    case KindDistanciaPuntoRecta: case KindLongitudSegmento: case KindLongitudCircunferencia:
+    case KindLongitudArco: case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono:
+    case KindAnguloValor: case KindCalculo: case KindTabla: case KindEjesCoordenadas: case KindEjeX:
+    case KindEjeY: case KindCoordenadasPunto: case KindCoordenadaX: case KindCoordenadaY:
+    case KindEcuacionRecta: case KindEcuacionCircunferencia: case KindTexto: case KindPuntoCoordenadas:
+    case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia:
+    case KindComprobadorEquidistancia: case KindComprobadorAlineacion: case KindConica5Puntos:
+    case KindPendiente: case KindInterseccion: case KindEcuacionConica: case KindVerticePoligonoRegular:
+    case KindPuntoRepresentado: case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro:
+    case KindFuncion: case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindBitmap:
+    case KindProporcion: case KindVector: case KindBotonMovimiento: case KindPuntoVectorSuma: return false;
     }
+    return false;
 }
 
 const elem* ultimateCarrier(CurveElement* locus) {
@@ -321,28 +346,36 @@ std::int32_t canBuildLocus(ConstructionRequest* request) {
     clearDependencyMarks();
     if (!depends) return 0;
     if (driver->kind == KindPuntoEnCuadricula) {
-        switch (classOf(traced)) {
+        switch (static_cast<ElementClass>(classOf(traced))) {
         case ClassPunto:
         case ClassRecta:
         case ClassSemirecta:
         case ClassSegmento:
         case ClassCircunferencia:
         case ClassVector: return 1;
-        default: return 0;
+        case ClassPoligono: case ClassArco: case ClassAngulo: case ClassLugarGeometrico: case ClassTexto:
+        case ClassNombre: case ClassNumero: case ClassFuncion: case ClassEjes: case ClassTabla:
+        case ClassEcuacion: case ClassCoordenadas: case ClassPropiedad: case ClassConica:
+        case ClassInterseccion: case ClassCuadricula: case ClassBoton: case ClassBitmap: case ClassIteracion: return 0;
         }
+        return 0;
     }
     return 1;
 }
 
 std::int32_t isCompositeLocus(const elem* locus) {
     if (!locus || locus->kind != KindLugarGeometrico) return 0;
-    switch (classOf(locus->parent1)) {
+    switch (static_cast<ElementClass>(classOf(locus->parent1))) {
     case ClassPoligono:
     case ClassArco:
     case ClassLugarGeometrico:
     case ClassConica: return 1;
-    default: return 0;
+    case ClassPunto: case ClassRecta: case ClassSemirecta: case ClassSegmento: case ClassCircunferencia:
+    case ClassAngulo: case ClassTexto: case ClassNombre: case ClassNumero: case ClassFuncion: case ClassEjes:
+    case ClassTabla: case ClassEcuacion: case ClassCoordenadas: case ClassPropiedad: case ClassInterseccion:
+    case ClassCuadricula: case ClassBoton: case ClassBitmap: case ClassVector: case ClassIteracion: return 0;
     }
+    return 0;
 }
 
 std::int32_t isGridDrivenLocus(const elem* locus) {

@@ -5,8 +5,10 @@
 #include "engine/model/clone.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/model/element_list.h"
+#include "engine/model/element_references.h"
 
 namespace {
 
@@ -220,70 +222,31 @@ private:
 
 // ---- Serial form -----------------------------------------------------------------------------
 
+// A vector of serials is made as long as its pointers; a fixed array already is.
+template <class T, class U>
+void matchLength(std::vector<T>& serials, const std::vector<U>& pointers) {
+    serials.resize(pointers.size());
+}
+template <class T, std::size_t N, class U>
+void matchLength(T (&)[N], const U (&)[N]) {}
+
 template <typename SerialOf>
 void serializeWith(elem* e, SerialOf&& serialOf) {
     e->parent1Serial = serialOf(e->parent1);
     e->parent2Serial = serialOf(e->parent2);
     e->parent3Serial = serialOf(e->parent3);
     e->colourDriverSerial = serialOf(e->colourDriver);
-    switch (recordTypeOfKind(e->kind)) {
-    case RecordType::Polygon: {
-        auto* p = static_cast<PolygonElement*>(e);
-        for (std::int32_t i = 0; i < p->sideCount; ++i) {
-            elem& side = p->sides[i];
-            side.parent1Serial = serialOf(side.parent1);
-            side.parent2Serial = serialOf(side.parent2);
-            side.parent3Serial = serialOf(side.parent3);
-        }
-        break;
-    }
-    case RecordType::Axes:
-    case RecordType::Coordinates:
-        forEachPart(e, [&](elem* part) {
-            part->parent1Serial = serialOf(part->parent1);
-            part->parent2Serial = serialOf(part->parent2);
-            part->parent3Serial = NoSerial;
-        });
-        break;
-    case RecordType::Funcion: {
-        auto* f = static_cast<funcion*>(e);
-        f->refSerials.resize(f->refs.size());
-        for (std::size_t i = 0; i < f->refs.size(); ++i) f->refSerials[i] = serialOf(f->refs[i]);
-        break;
-    }
-    case RecordType::Table: {
-        auto* t = static_cast<TableElement*>(e);
-        t->columnSerials.resize(t->columns.size());
-        for (std::size_t i = 0; i < t->columns.size(); ++i) t->columnSerials[i] = serialOf(t->columns[i]);
-        break;
-    }
-    case RecordType::Conic: {
-        auto* k = static_cast<ConicElement*>(e);
-        for (std::int32_t i = 0; i < ConicPointCount; ++i) k->conicPointSerials[i] = serialOf(k->conicPoints[i]);
-        break;
-    }
-    case RecordType::Boton: {
-        auto* b = static_cast<boton*>(e);
-        b->targetSerials.resize(b->targets.size());
-        for (std::size_t i = 0; i < b->targets.size(); ++i) b->targetSerials[i] = serialOf(b->targets[i]);
-        break;
-    }
-    case RecordType::Iteration: {
-        auto* it = static_cast<IterationElement*>(e);
-        it->memberSerials.resize(it->members.size());
-        for (std::size_t i = 0; i < it->members.size(); ++i) it->memberSerials[i] = serialOf(it->members[i]);
-        break;
-    }
-    case RecordType::Elem:
-    case RecordType::Curve:
-    case RecordType::Ecuacion:
-    case RecordType::Text:
-    case RecordType::Nombre:
-    case RecordType::Comprop:
-    case RecordType::Parameter:
-    case RecordType::Bitmap:
-        break;
-    }
+    auto slot = [&](const elem* target, PartLink link) { return link == PartLink::Unused ? NoSerial : serialOf(target); };
+    forEachRecordReference(*e, ReferenceVisitor{
+        [&](auto& pointers, auto& serials, auto*) {
+            matchLength(serials, pointers);
+            for (std::size_t i = 0; i < std::size(pointers); ++i) serials[i] = serialOf(pointers[i]);
+        },
+        [&](elem& part, PartLinks links) {
+            part.parent1Serial = slot(part.parent1, links.parent1);
+            part.parent2Serial = slot(part.parent2, links.parent2);
+            part.parent3Serial = slot(part.parent3, links.parent3);
+        }});
 }
 
 // ---- Copies ----------------------------------------------------------------------------------
@@ -300,50 +263,58 @@ void copyFont(const std::unique_ptr<tFont>& src, std::unique_ptr<tFont>& dst) {
     *dst = *src;
 }
 
+// A reference array's count and length, or a polygon's side count and side array.
+struct ArrayShape {
+    std::int64_t count = -1;  // -1: an array of fixed length
+    std::size_t length = 0;
+    bool operator==(const ArrayShape&) const = default;
+};
+using ReferenceShape = std::array<ArrayShape, 2>;
+
+ReferenceShape referenceShape(const elem* e) {
+    ReferenceShape shape{};
+    std::size_t n = 0;
+    auto add = [&](ArrayShape a) {
+        if (n < shape.size()) shape[n++] = a;
+    };
+    forEachReferenceArray(*e, [&](auto& pointers, auto&, auto* count) {
+        add({count ? std::int64_t{*count} : -1, std::size(pointers)});
+    });
+    if (e->kind == KindPoligono) {
+        auto* p = static_cast<const PolygonElement*>(e);
+        add({p->sideCount, p->sides.size()});
+    }
+    return shape;
+}
+
 // The counts that size arrays other elements point into, or arrays of references that only a
 // relink may fill: these must agree before contents may be copied in place.
 bool sameReferenceShape(const elem* a, const elem* b) {
     if (a->kind != b->kind || !isValidKind(a->kind)) return false;
-    switch (recordTypeOfKind(a->kind)) {
-    case RecordType::Polygon: {
-        auto* p = static_cast<const PolygonElement*>(a);
-        auto* q = static_cast<const PolygonElement*>(b);
-        return p->sideCount == q->sideCount && p->sides.size() == q->sides.size();
-    }
-    case RecordType::Funcion: {
-        auto* f = static_cast<const funcion*>(a);
-        auto* g = static_cast<const funcion*>(b);
-        return f->refCount == g->refCount && f->refs.size() == g->refs.size();
-    }
-    case RecordType::Table: {
-        auto* t = static_cast<const TableElement*>(a);
-        auto* u = static_cast<const TableElement*>(b);
-        return t->columnCount == u->columnCount && t->columns.size() == u->columns.size();
-    }
-    case RecordType::Boton: {
-        auto* x = static_cast<const boton*>(a);
-        auto* y = static_cast<const boton*>(b);
-        return x->targetCount == y->targetCount && x->targets.size() == y->targets.size();
-    }
-    case RecordType::Iteration: {
-        auto* x = static_cast<const IterationElement*>(a);
-        auto* y = static_cast<const IterationElement*>(b);
-        return x->memberCount == y->memberCount && x->members.size() == y->members.size();
-    }
-    case RecordType::Elem:
-    case RecordType::Curve:
-    case RecordType::Axes:
-    case RecordType::Coordinates:
-    case RecordType::Ecuacion:
-    case RecordType::Text:
-    case RecordType::Nombre:
-    case RecordType::Comprop:
-    case RecordType::Conic:
-    case RecordType::Parameter:
-    case RecordType::Bitmap:
-        return true;
-    }
-    return false;
+    return referenceShape(a) == referenceShape(b);
+}
+
+// The serials of a reference array travel with a copy; its pointers are only sized, for the
+// relink to fill. Source and copy have one kind, so their arrays have one type.
+template <class T>
+void copyArray(std::vector<elem*>& pointers, std::vector<T>& serials, const std::vector<elem*>& srcPointers,
+               const std::vector<T>& srcSerials) {
+    serials = srcSerials;
+    resizeTo(pointers, static_cast<std::int32_t>(srcPointers.size()));
+}
+template <class T, std::size_t N>
+void copyArray(elem* (&)[N], T (&serials)[N], elem* const (&)[N], const T (&srcSerials)[N]) {
+    std::copy_n(srcSerials, N, serials);
+}
+template <class P, class S, class SP, class SS>
+void copyArray(P&, S&, const SP&, const SS&) {}
+
+void copyReferenceArrays(const elem* src, elem* dst) {
+    forEachReferenceArray(*dst, [&](auto& pointers, auto& serials, auto*) {
+        forEachReferenceArray(*src, [&](auto& srcPointers, auto& srcSerials, auto*) {
+            copyArray(pointers, serials, srcPointers, srcSerials);
+        });
+    });
 }
 
 // ---- Relinking -------------------------------------------------------------------------------
@@ -420,9 +391,11 @@ private:
         e->parent3 = link(e->parent3Serial, roles.p3, position);
     }
 
-    void linkArray(std::vector<elem*>& targets, const std::vector<std::int32_t>& serials, std::int32_t count,
+    // An array whose count the record keeps: count, pointers and serials must agree.
+    void linkArray(std::vector<elem*>& targets, const std::vector<std::int32_t>& serials, const std::int32_t* countOf,
                    Role role, std::int32_t position) {
         std::fill(targets.begin(), targets.end(), nullptr);
+        const std::int32_t count = *countOf;
         if (check_ && (count < 0 || targets.size() != static_cast<std::size_t>(count) ||
                        serials.size() != targets.size())) {
             fault(RelinkFault::BadShape, position);
@@ -432,17 +405,27 @@ private:
         for (std::size_t i = 0; i < n; ++i) targets[i] = link(serials[i], role, position);
     }
 
+    // An array of fixed length (a conic's five points).
+    template <std::size_t N>
+    void linkArray(elem* (&targets)[N], const std::int32_t (&serials)[N], const std::int32_t*, Role role,
+                   std::int32_t position) {
+        for (std::size_t i = 0; i < N; ++i) targets[i] = link(serials[i], role, position);
+    }
+
     // A side, axis line or coordinate part: its own vertices or point, then its owner.
-    void linkPart(elem& part, elem* owner, std::int32_t position) {
+    void linkPart(elem& part, PartLinks links, elem* owner, std::int32_t position) {
         const KindRoles& roles = kRoleTable[part.kind];
-        part.parent1 = link(part.parent1Serial, roles.p1, position);
-        if (part.kind == KindLadoPoligono) {
-            part.parent2 = link(part.parent2Serial, roles.p2, position);
-            part.parent3 = link(part.parent3Serial, U, position, false, owner);
-        } else {
-            part.parent2 = link(part.parent2Serial, U, position, false, owner);
-            part.parent3 = check_ ? nullptr : link(part.parent3Serial, U, position);
-        }
+        auto slot = [&](std::int32_t serial, PartLink link, Role role) -> elem* {
+            switch (link) {
+            case PartLink::Reference: return this->link(serial, role, position);
+            case PartLink::Owner: return this->link(serial, U, position, false, owner);
+            case PartLink::Unused: return check_ ? nullptr : this->link(serial, U, position);
+            }
+            return nullptr;
+        };
+        part.parent1 = slot(part.parent1Serial, links.parent1, roles.p1);
+        part.parent2 = slot(part.parent2Serial, links.parent2, roles.p2);
+        part.parent3 = slot(part.parent3Serial, links.parent3, roles.p3);
         part.colourDriver = nullptr;
         part.label = nullptr;
     }
@@ -490,6 +473,32 @@ private:
         if (!indicesFit) fault(RelinkFault::BadShape, position);
     }
 
+    // A polygon whose side array disagrees with its count has no sides to link.
+    bool polygonSidesFit(elem* e, std::int32_t position) {
+        if (e->kind != KindPoligono) return true;
+        auto* p = static_cast<PolygonElement*>(e);
+        if (p->sideCount < 0 || p->sides.size() != static_cast<std::size_t>(p->sideCount) + 1) {
+            fault(RelinkFault::BadShape, position);
+            for (elem& side : p->sides) side.parent1 = side.parent2 = side.parent3 = nullptr;
+            return false;
+        }
+        if (check_ && p->sideCount < 2) fault(RelinkFault::BadShape, position);
+        return true;
+    }
+
+    // What a kind asks of its links beyond their roles.
+    void checkShape(elem* e, std::int32_t position) {
+        if (e->kind == KindPuntoInterseccion) checkIntersectionCase(e, position);
+        if (e->kind == KindProporcion) checkProportion(e, position);
+        if (recordTypeOfKind(e->kind) == RecordType::Boton) {
+            auto* b = static_cast<boton*>(e);
+            if (check_ && e->kind == KindBotonMovimiento && b->targetCount % 2 != 0)
+                fault(RelinkFault::BadShape, position);
+            if (check_ && b->targetFlags.size() != b->targets.size()) fault(RelinkFault::BadShape, position);
+        }
+        if (e->kind == KindIteracion) checkIteration(static_cast<IterationElement*>(e), position);
+    }
+
     void resolveElement(elem* e, std::int32_t position) {
         e->label = nullptr;
         if (!isValidKind(e->kind)) {
@@ -503,72 +512,18 @@ private:
             return;
         }
         const KindRoles& roles = kRoleTable[e->kind];
-        switch (recordTypeOfKind(e->kind)) {
-        case RecordType::Funcion: {
-            auto* f = static_cast<funcion*>(e);
-            e->parent1 = e->parent2 = e->parent3 = nullptr;
-            linkArray(f->refs, f->refSerials, f->refCount, roles.arrayEntry, position);
-            break;
-        }
-        case RecordType::Table: {
-            auto* t = static_cast<TableElement*>(e);
-            e->parent1 = e->parent2 = e->parent3 = nullptr;
-            linkArray(t->columns, t->columnSerials, t->columnCount, roles.arrayEntry, position);
-            break;
-        }
-        case RecordType::Conic: {
-            auto* k = static_cast<ConicElement*>(e);
-            e->parent1 = e->parent2 = e->parent3 = nullptr;
-            for (std::int32_t i = 0; i < ConicPointCount; ++i)
-                k->conicPoints[i] = link(k->conicPointSerials[i], roles.arrayEntry, position);
-            break;
-        }
-        case RecordType::Boton: {
-            auto* b = static_cast<boton*>(e);
-            e->parent1 = e->parent2 = e->parent3 = nullptr;
-            linkArray(b->targets, b->targetSerials, b->targetCount, roles.arrayEntry, position);
-            if (check_ && e->kind == KindBotonMovimiento && b->targetCount % 2 != 0)
-                fault(RelinkFault::BadShape, position);
-            if (check_ && b->targetFlags.size() != b->targets.size()) fault(RelinkFault::BadShape, position);
-            break;
-        }
-        case RecordType::Iteration: {
-            auto* it = static_cast<IterationElement*>(e);
-            e->parent1 = e->parent2 = e->parent3 = nullptr;
-            linkArray(it->members, it->memberSerials, it->memberCount, roles.arrayEntry, position);
-            checkIteration(it, position);
-            break;
-        }
-        case RecordType::Polygon: {
-            auto* p = static_cast<PolygonElement*>(e);
-            linkParents(e, roles, position);
-            if (p->sideCount < 0 || p->sides.size() != static_cast<std::size_t>(p->sideCount) + 1) {
-                fault(RelinkFault::BadShape, position);
-                for (elem& side : p->sides) side.parent1 = side.parent2 = side.parent3 = nullptr;
-                break;
-            }
-            if (check_ && p->sideCount < 2) fault(RelinkFault::BadShape, position);
-            forEachPart(e, [&](elem* side) { linkPart(*side, e, position); });
-            break;
-        }
-        case RecordType::Axes:
-        case RecordType::Coordinates:
-            linkParents(e, roles, position);
-            forEachPart(e, [&](elem* part) { linkPart(*part, e, position); });
-            break;
-        case RecordType::Elem:
-        case RecordType::Curve:
-        case RecordType::Ecuacion:
-        case RecordType::Text:
-        case RecordType::Nombre:
-        case RecordType::Comprop:
-        case RecordType::Parameter:
-        case RecordType::Bitmap:
-            linkParents(e, roles, position);
-            if (e->kind == KindPuntoInterseccion) checkIntersectionCase(e, position);
-            if (e->kind == KindProporcion) checkProportion(e, position);
-            break;
-        }
+        // Records whose references are arrays leave their parent slots empty.
+        if (hasReferenceArrays(*e)) e->parent1 = e->parent2 = e->parent3 = nullptr;
+        else linkParents(e, roles, position);
+        const bool partsFit = polygonSidesFit(e, position);
+        forEachRecordReference(*e, ReferenceVisitor{
+            [&](auto& pointers, auto& serials, auto* count) {
+                linkArray(pointers, serials, count, roles.arrayEntry, position);
+            },
+            [&](elem& part, PartLinks links) {
+                if (partsFit) linkPart(part, links, e, position);
+            }});
+        checkShape(e, position);
         e->colourDriver = link(e->colourDriverSerial, O(kNumberLike), position, true);
     }
 
@@ -687,8 +642,6 @@ void copyElementContents(const elem* src, elem* dst) {
         d->codeCount = s->codeCount;
         d->postfixCodes = s->postfixCodes;
         d->valueTable = s->valueTable;
-        d->refSerials = s->refSerials;
-        resizeTo(d->refs, static_cast<std::int32_t>(s->refs.size()));
         break;
     }
     case RecordType::Table: {
@@ -696,8 +649,6 @@ void copyElementContents(const elem* src, elem* dst) {
         auto* d = static_cast<TableElement*>(dst);
         d->columnCount = s->columnCount;
         d->rowCount = s->rowCount;
-        d->columnSerials = s->columnSerials;
-        resizeTo(d->columns, static_cast<std::int32_t>(s->columns.size()));
         d->tableValues.resize(s->tableValues.size());
         const auto rows = static_cast<std::size_t>(std::clamp(s->rowCount, 0, TableRows));
         const std::size_t columns = s->tableValues.size() / TableRows;
@@ -755,13 +706,8 @@ void copyElementContents(const elem* src, elem* dst) {
         d->falseText = s->falseText;
         break;
     }
-    case RecordType::Conic: {
-        // Type, coefficients and samples are recomputed.
-        auto* s = static_cast<const ConicElement*>(src);
-        auto* d = static_cast<ConicElement*>(dst);
-        std::copy_n(s->conicPointSerials, ConicPointCount, d->conicPointSerials);
+    case RecordType::Conic:  // type, coefficients and samples are recomputed
         break;
-    }
     case RecordType::Parameter: {
         auto* s = static_cast<const ParameterElement*>(src);
         auto* d = static_cast<ParameterElement*>(dst);
@@ -774,9 +720,7 @@ void copyElementContents(const elem* src, elem* dst) {
         auto* d = static_cast<boton*>(dst);
         d->caption = s->caption;
         d->targetCount = s->targetCount;
-        d->targetSerials = s->targetSerials;
         d->targetFlags = s->targetFlags;
-        resizeTo(d->targets, static_cast<std::int32_t>(s->targets.size()));
         break;
     }
     case RecordType::Bitmap:
@@ -794,12 +738,11 @@ void copyElementContents(const elem* src, elem* dst) {
         d->useOwnColour = s->useOwnColour;
         d->sourceCount = s->sourceCount;
         d->memberCount = s->memberCount;
-        d->memberSerials = s->memberSerials;
         d->imageIndex = s->imageIndex;
-        resizeTo(d->members, static_cast<std::int32_t>(s->members.size()));
         break;
     }
     }
+    copyReferenceArrays(src, dst);
 }
 
 bool sameShape(const elem* a, const elem* b) { return sameReferenceShape(a, b); }
@@ -967,44 +910,13 @@ void replaceReference(elem* e, elem* oldRef, elem* newRef) {
     swap(e->parent3);
     swap(e->label);
     swap(e->colourDriver);
-    switch (recordTypeOfKind(e->kind)) {
-    case RecordType::Funcion:
-        for (elem*& r : static_cast<funcion*>(e)->refs) swap(r);
-        break;
-    case RecordType::Boton:
-        for (elem*& r : static_cast<boton*>(e)->targets) swap(r);
-        break;
-    case RecordType::Iteration:
-        for (elem*& r : static_cast<IterationElement*>(e)->members) swap(r);
-        break;
-    case RecordType::Conic:
-        for (elem*& r : static_cast<ConicElement*>(e)->conicPoints) swap(r);
-        break;
-    case RecordType::Table:
-        for (elem*& r : static_cast<TableElement*>(e)->columns) swap(r);
-        break;
-    case RecordType::Polygon:
-        forEachPart(e, [&](elem* side) {
-            swap(side->parent1);
-            swap(side->parent2);
-            swap(side->parent3);
-        });
-        break;
-    case RecordType::Axes:
-    case RecordType::Coordinates:
-        forEachPart(e, [&](elem* part) {
-            swap(part->parent1);
-            swap(part->parent2);
-        });
-        break;
-    case RecordType::Elem:
-    case RecordType::Curve:
-    case RecordType::Ecuacion:
-    case RecordType::Text:
-    case RecordType::Nombre:
-    case RecordType::Comprop:
-    case RecordType::Parameter:
-    case RecordType::Bitmap:
-        break;
-    }
+    forEachRecordReference(*e, ReferenceVisitor{
+        [&](auto& pointers, auto&, auto*) {
+            for (elem*& r : pointers) swap(r);
+        },
+        [&](elem& part, PartLinks links) {
+            if (links.parent1 != PartLink::Unused) swap(part.parent1);
+            if (links.parent2 != PartLink::Unused) swap(part.parent2);
+            if (links.parent3 != PartLink::Unused) swap(part.parent3);
+        }});
 }

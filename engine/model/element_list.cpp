@@ -164,8 +164,7 @@ void deleteWithDependents(elem* e) {
     deleteElement(e);
 }
 
-void deleteSelected(elem* head) {
-    (void)head;  // deletion always works on the current document's list
+void deleteSelected() {
     for (;;) {
         elem* q = currentListHead();
         while (q && !q->selected) q = q->nextElement;
@@ -225,7 +224,7 @@ void markAncestorsUpTo(elem* e, const ElementPtrList& stopList) {
 
 void markMovingAncestors(elem* e) {
     markAncestorsWith(e, [](elem* x, auto&& visit) {
-        switch (x->kind) {
+        switch (static_cast<ElementKind>(x->kind)) {
         case KindPoligono:
         case KindConica5Puntos:
         case KindIteracion:
@@ -234,7 +233,25 @@ void markMovingAncestors(elem* e) {
         case KindLugarGeometrico:
             visit(x->parent1);
             return;
-        default:
+        case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion:
+        case KindPuntoSimetriaCentral: case KindPuntoMedio: case KindRectaPorPunto: case KindRectaPor2Puntos:
+        case KindSemirectaPor1Punto: case KindSemirectaPor2Puntos: case KindRectaParalela:
+        case KindRectaPerpendicular: case KindBisectriz: case KindMediatriz: case KindSegmento:
+        case KindLadoPoligono: case KindCircunferenciaCentro: case KindCircunferenciaCentroPunto:
+        case KindCircunferenciaRadioCentro: case KindArco3Puntos: case KindAngulo: case KindPuntoSimetriaAxial:
+        case KindPuntoTraslacion: case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso:
+        case KindPuntoDesplazado: case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta:
+        case KindLongitudSegmento: case KindLongitudCircunferencia: case KindLongitudArco:
+        case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor:
+        case KindCalculo: case KindTabla: case KindEjesCoordenadas: case KindEjeX: case KindEjeY:
+        case KindCoordenadasPunto: case KindCoordenadaX: case KindCoordenadaY: case KindEcuacionRecta:
+        case KindEcuacionCircunferencia: case KindTexto: case KindNombre: case KindPuntoCoordenadas:
+        case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia:
+        case KindComprobadorEquidistancia: case KindComprobadorAlineacion: case KindPendiente:
+        case KindInterseccion: case KindEcuacionConica: case KindVerticePoligonoRegular:
+        case KindPuntoRepresentado: case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro:
+        case KindFuncion: case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindBitmap:
+        case KindProporcion: case KindVector: case KindBotonMovimiento: case KindPuntoVectorSuma:
             for (elem* r : {x->parent1, x->parent2, x->parent3})
                 if (r && classOfKind(r->kind) != ClassNumero) visit(r);
             return;

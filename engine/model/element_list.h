@@ -15,6 +15,7 @@
 
 #include "engine/model/documento.h"
 #include "engine/model/elem.h"
+#include "engine/model/element_references.h"
 
 using ElementPtrList = std::vector<elem*>;
 
@@ -29,7 +30,7 @@ elem* findLocusTracing(elem* e);  // first locus of the current list whose trace
 // Deletion.
 void deleteElement(elem* e);
 void deleteWithDependents(elem* e);
-void deleteSelected(elem* head);
+void deleteSelected();  // the current document's selection, each with its dependents
 void deleteElementList(elem* head);
 void clearElementList(elem*& head, elem*& tail);
 
@@ -93,41 +94,20 @@ void copyAnimationRecords(const AnimationEntry* src, AnimationEntry* dst, std::i
 
 template <typename F>
 void forEachReference(elem* e, bool tableColumns, F&& f) {
-    switch (e->kind) {
-    case KindPoligono: {
-        auto* p = static_cast<PolygonElement*>(e);
-        for (std::int32_t i = 0; i < p->sideCount; ++i)
-            if (p->sides[i].parent1) f(p->sides[i].parent1);
-        return;
-    }
-    case KindCalculo:
-    case KindFuncion:
-        for (elem* r : static_cast<funcion*>(e)->refs)
-            if (r) f(r);
-        return;
-    case KindTabla:
-        if (tableColumns) {
-            for (elem* r : static_cast<TableElement*>(e)->columns)
+    // Records with reference arrays are defined by them, a polygon by the first vertex of each
+    // side, a table by its parents in every walk but the dependents and ancestors ones.
+    bool viaArrays = e->kind == KindPoligono;
+    forEachRecordReference(*e, ReferenceVisitor{
+        [&](auto& pointers, auto&, auto*) {
+            if (e->kind == KindTabla && !tableColumns) return;
+            viaArrays = true;
+            for (elem* r : pointers)
                 if (r) f(r);
-            return;
-        }
-        break;
-    case KindConica5Puntos:
-        for (elem* r : static_cast<ConicElement*>(e)->conicPoints)
-            if (r) f(r);
-        return;
-    case KindBotonOcultarVer:
-    case KindBotonMovimiento:
-        for (elem* r : static_cast<boton*>(e)->targets)
-            if (r) f(r);
-        return;
-    case KindIteracion:
-        for (elem* r : static_cast<IterationElement*>(e)->members)
-            if (r) f(r);
-        return;
-    default:
-        break;
-    }
+        },
+        [&](elem& part, PartLinks) {
+            if (e->kind == KindPoligono && part.parent1) f(part.parent1);
+        }});
+    if (viaArrays) return;
     if (e->parent1) f(e->parent1);
     if (e->parent2) f(e->parent2);
     if (e->parent3) f(e->parent3);

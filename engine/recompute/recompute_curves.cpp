@@ -112,7 +112,7 @@ void recomputeIteration(IterationElement* it) {
 }  // namespace
 
 void recomputeCurveElement(elem* e) {
-    switch (e->kind) {
+    switch (static_cast<ElementKind>(e->kind)) {
     case KindConica5Puntos: updateConic(static_cast<ConicElement*>(e)); return;
     case KindLugarGeometrico:
         if (curveEngineHooks.recomputeLocus) curveEngineHooks.recomputeLocus(static_cast<CurveElement*>(e));
@@ -121,6 +121,23 @@ void recomputeCurveElement(elem* e) {
         if (curveEngineHooks.recomputeGraph) curveEngineHooks.recomputeGraph(static_cast<CurveElement*>(e));
         return;
     case KindIteracion: recomputeIteration(static_cast<IterationElement*>(e)); return;
-    default: return;
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindRectaPorPunto: case KindRectaPor2Puntos: case KindSemirectaPor1Punto:
+    case KindSemirectaPor2Puntos: case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz:
+    case KindMediatriz: case KindSegmento: case KindPoligono: case KindLadoPoligono:
+    case KindCircunferenciaCentro: case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro:
+    case KindArco3Puntos: case KindAngulo: case KindPuntoSimetriaAxial: case KindPuntoTraslacion:
+    case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso: case KindPuntoDesplazado:
+    case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta: case KindLongitudSegmento:
+    case KindLongitudCircunferencia: case KindLongitudArco: case KindPerimetroPoligono:
+    case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor: case KindCalculo: case KindTabla:
+    case KindEjesCoordenadas: case KindEjeX: case KindEjeY: case KindCoordenadasPunto: case KindCoordenadaX:
+    case KindCoordenadaY: case KindEcuacionRecta: case KindEcuacionCircunferencia: case KindTexto:
+    case KindNombre: case KindPuntoCoordenadas: case KindComprobadorParalelismo:
+    case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia: case KindComprobadorEquidistancia:
+    case KindComprobadorAlineacion: case KindPendiente: case KindInterseccion: case KindEcuacionConica:
+    case KindVerticePoligonoRegular: case KindPuntoRepresentado: case KindCuadricula:
+    case KindPuntoEnCuadricula: case KindParametro: case KindFuncion: case KindBotonOcultarVer: case KindBitmap:
+    case KindProporcion: case KindVector: case KindBotonMovimiento: case KindPuntoVectorSuma: return;
     }
 }

@@ -76,6 +76,39 @@ TEST(ElementRecords, EveryKindAllocatesLikeItsModelAndDestroysCleanly) {
     }
 }
 
+// A record given up before anyone set its kind (a factory or reader failing half way) is still
+// destroyed as what it was allocated as; under AddressSanitizer a wrong type is a new-delete mismatch.
+TEST(ElementRecords, ARecordDestroyedBeforeItsKindIsSetGoesByItsOwnType) {
+    struct Case {
+        RecordType record;
+        elem* (*allocate)();
+    };
+    const Case cases[] = {
+        {RecordType::Elem, [] { return allocateElem(); }},
+        {RecordType::Polygon, []() -> elem* { return allocatePolygonElement(3); }},
+        {RecordType::Curve, []() -> elem* { return allocateCurveElement(4); }},
+        {RecordType::Funcion, []() -> elem* { return allocateFuncion(1, 2, 1); }},
+        {RecordType::Table, []() -> elem* { return allocateTableElement(2); }},
+        {RecordType::Axes, []() -> elem* { return allocateAxesElement(); }},
+        {RecordType::Coordinates, []() -> elem* { return allocateCoordinatesElement(); }},
+        {RecordType::Ecuacion, []() -> elem* { return allocateEcuacion(); }},
+        {RecordType::Text, []() -> elem* { return allocateTextElement(1, 1); }},
+        {RecordType::Nombre, []() -> elem* { return allocateNombre(); }},
+        {RecordType::Comprop, []() -> elem* { return allocateComprop(); }},
+        {RecordType::Conic, []() -> elem* { return allocateConicRecord(); }},
+        {RecordType::Parameter, []() -> elem* { return allocateParameterRecord(); }},
+        {RecordType::Boton, []() -> elem* { return allocateBoton(2); }},
+        {RecordType::Bitmap, []() -> elem* { return allocateBitmapElement(); }},
+        {RecordType::Iteration, []() -> elem* { return allocateIterationElement(2, 1); }},
+    };
+    for (const Case& c : cases) {
+        elem* e = c.allocate();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(recordTypeOfKind(e->kind), c.record) << "kind " << e->kind;
+        destroyElement(e);
+    }
+}
+
 TEST(ElementRecords, CountsFromOutsideAreRefusedNotAllocated) {
     EXPECT_EQ(allocatePolygonElement(0), nullptr);
     EXPECT_EQ(allocatePolygonElement(-5), nullptr);

@@ -157,7 +157,7 @@ TEST(DeleteSelected, DeletesEachSelectionWithItsDependents) {
     elem* bc = f.point(KindSegmento, b, c);
     a->selected = 1;
     bc->selected = 1;
-    deleteSelected(f.doc.firstElement);
+    deleteSelected();
     EXPECT_EQ(listOf(f.doc), (std::vector<elem*>{b, c}));
     (void)ab;
 }
