@@ -1,11 +1,16 @@
 // Qt's message boxes and file dialogs behind DialogPort, and the choice of the port in use.
 #include "mainwin/dialog_port.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 
+#include "dialogs/font_dialog.h"
 #include "engine/texts/text_tables.h"
+#include "platform/bitmap.h"
 
 namespace {
 
@@ -78,6 +83,49 @@ void QtDialogPort::showMessage(QWidget* owner, const QString& caption, const QSt
     QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, owner);
     box.exec();
 }
+
+bool DialogPort::askYesNo(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon) {
+    return askYesNoCancel(owner, caption, text, icon) == YesNoCancel::Yes;
+}
+
+std::optional<std::int32_t> DialogPort::chooseColour(QWidget*, std::int32_t) { return std::nullopt; }
+
+std::optional<tFont> DialogPort::chooseFont(QWidget*, const tFont&, std::int32_t) { return std::nullopt; }
+
+std::optional<QString> DialogPort::askText(QWidget*, const QString&, const QString&, const QString&) {
+    return std::nullopt;
+}
+
+int DialogPort::runModal(QDialog&) { return QDialog::Rejected; }
+
+bool QtDialogPort::askYesNo(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon) {
+    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No, owner);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<std::int32_t> QtDialogPort::chooseColour(QWidget* owner, std::int32_t initial) {
+    // Colours are 24-bit: whatever the dialog returns loses its alpha and stays non-negative.
+    QColorDialog dialog(toQColor(static_cast<Colour>(initial) & 0xFFFFFFu), owner);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return static_cast<std::int32_t>(fromQColor(dialog.selectedColor()) & 0xFFFFFFu);
+}
+
+std::optional<tFont> QtDialogPort::chooseFont(QWidget* owner, const tFont& initial, std::int32_t maxPointSize) {
+    FontDialog dialog(owner, initial, maxPointSize);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.chosenFont();
+}
+
+std::optional<QString> QtDialogPort::askText(QWidget* owner, const QString& caption, const QString& label,
+                                             const QString& initial) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(owner, caption, label, QLineEdit::Normal, initial, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+int QtDialogPort::runModal(QDialog& window) { return window.exec(); }
 
 DialogPort& dialogPort() {
     static QtDialogPort qtPort;

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +44,18 @@ public:
     std::vector<FileDialogRequest> openRequests;
     std::vector<FileDialogRequest> saveRequests;
 
+    // Sub-dialogs: one answer each, in order; none cancels the dialog.
+    std::deque<std::optional<std::int32_t>> colours;
+    std::deque<std::optional<tFont>> fonts;
+    std::deque<std::optional<QString>> texts;
+    std::vector<std::int32_t> colourRequests;   // the colour each colour dialog started at
+    std::vector<tFont> fontRequests;            // the font each font dialog started at
+    std::vector<std::int32_t> fontSizeLimits;
+    // The program's windows shown modally: each is handed, shown but not modal, to the next
+    // driver, which operates it with real events; the window's result is what it was closed with.
+    std::deque<std::function<void(QDialog&)>> drivers;
+    QStringList windowsShown;                   // their object names
+
     YesNoCancel askYesNoCancel(QWidget*, const QString& caption, const QString& text, MessageIcon icon) override {
         questions.push_back({caption, text, icon});
         if (answers.empty()) {
@@ -62,6 +77,33 @@ public:
     void showMessage(QWidget*, const QString& caption, const QString& text, MessageIcon icon) override {
         messages.push_back({caption, text, icon});
     }
+    std::optional<std::int32_t> chooseColour(QWidget*, std::int32_t initial) override {
+        colourRequests.push_back(initial);
+        return nextAnswer(colours, "colour");
+    }
+    std::optional<tFont> chooseFont(QWidget*, const tFont& initial, std::int32_t maxPointSize) override {
+        fontRequests.push_back(initial);
+        fontSizeLimits.push_back(maxPointSize);
+        return nextAnswer(fonts, "font");
+    }
+    std::optional<QString> askText(QWidget*, const QString&, const QString&, const QString&) override {
+        return nextAnswer(texts, "text input");
+    }
+    int runModal(QDialog& window) override {
+        windowsShown.push_back(window.objectName());
+        if (drivers.empty()) {
+            ADD_FAILURE() << "unexpected window " << window.objectName().toStdString();
+            return QDialog::Rejected;
+        }
+        const std::function<void(QDialog&)> drive = drivers.front();
+        drivers.pop_front();
+        window.setResult(QDialog::Rejected);
+        window.show();
+        drive(window);
+        // A window the driver left open is closed as Esc would.
+        if (window.isVisible()) window.reject();
+        return window.result();
+    }
 
     // The text of message id as the program shows it.
     static QString text(std::int32_t id) { return QString::fromStdString(messageText(id)); }
@@ -72,6 +114,18 @@ public:
     }
 
 private:
+    template <typename T>
+    static std::optional<T> nextAnswer(std::deque<std::optional<T>>& queue, const char* what) {
+        if (queue.empty()) {
+            ADD_FAILURE() << "unexpected " << what << " dialog";
+            return std::nullopt;
+        }
+        const bool answered = queue.front().has_value();
+        T value = answered ? *queue.front() : T{};
+        queue.pop_front();
+        if (!answered) return std::nullopt;
+        return value;
+    }
     static QString next(std::deque<QString>& queue, const char* what) {
         if (queue.empty()) {
             ADD_FAILURE() << "unexpected " << what << " dialog";
