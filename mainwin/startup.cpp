@@ -17,6 +17,7 @@
 #include <exception>
 
 #include "dialogs/p_inicio.h"
+#include "dialogs/vidioma.h"
 #include "document/file_format.h"
 #include "document/language_file.h"
 #include "document/qt/settings_paths.h"
@@ -136,7 +137,9 @@ StartupStatus TForm1::FormCreate(const StartupEnvironment& environment) {
     bool quitRequested = false;
     LanguageChoiceHooks choice;
     choice.pickLanguage = environment.pickLanguage ? environment.pickLanguage
-                                                   : [](const std::vector<std::string>& names) { return names.front(); };
+                                                   : [this](const std::vector<std::string>& names) {
+                                                         return pickLanguageInWindow(this, names);
+                                                     };
     choice.showInformation = [this](std::int32_t id) { showProgramMessage(this, id, MessageIcon::Information); };
     choice.terminate = [&quitRequested] { quitRequested = true; };
     StartupSettingsHooks hooks;
