@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include <QMouseEvent>
+
 #include "document/options_file.h"
+#include "mainwin/PRINCIP.h"
+#include "mainwin/canvas_area.h"
 
 inline void chooseTab(QTabWidget* tabs, int index) {
     QTabBar* bar = tabs->tabBar();
@@ -47,4 +51,15 @@ inline ProgramOptions optionsOnDisk(const std::string& path) {
                                             static_cast<std::size_t>(bytes.size())),
                                   read));
     return read;
+}
+
+// A click on the drawing at p (canvas pixels), the pointer brought there first as the window
+// system does.
+inline void clickCanvas(TForm1& form, QPoint p) {
+    QWidget* canvas = form.canvas;
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(canvas->mapToGlobal(p)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &move);
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, p);
 }

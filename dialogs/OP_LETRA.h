@@ -1,0 +1,68 @@
+// TOp_fon: the four program fonts (cursor messages, names, numbers, texts) with a preview; a click
+// on the preview or Enter opens the font dialog. Cancel puts back the fonts the dialog started with.
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+
+#include <cstdint>
+
+#include "engine/model/elem.h"
+
+class QFrame;
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+class TForm1;
+
+// Sizes the font dialog offers here, at most.
+constexpr std::int32_t ProgramFontMaxPoints = 72;
+
+// The preview: a label that answers a click.
+class FontPreviewLabel final : public QLabel {
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+class TOp_fon final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TOp_fon(TForm1& form);
+
+    // The program font of the selected line (0 cursor messages, 1 names, 2 numbers, 3 texts).
+    tFont& selectedFont();
+    // The preview in the selected font.
+    void refreshPreview();
+    // The font dialog starting at the selected font; a cancelled dialog changes nothing.
+    void Label1Click();
+    void AceptarClick();
+    void CancelarClick();
+    void reject() override;
+
+    QListWidget* ListBox1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    FontPreviewLabel* Label1 = nullptr;
+    QPushButton* Aceptar = nullptr;
+    QPushButton* Cancelar = nullptr;
+
+protected:
+    // Enter on the list changes the font; the arrows move the line and the preview follows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    tFont backups_[4];
+    std::int32_t background_ = 0;
+};
+
+// Options > "Tipos de Letra...": the move tool, the dialog over the window, then a redraw.
+void runFontOptionsDialog(TForm1& form);
