@@ -17,6 +17,7 @@
 #include <exception>
 
 #include "dialogs/p_inicio.h"
+#include "dialogs/vlistadoc.h"
 #include "dialogs/vidioma.h"
 #include "document/file_format.h"
 #include "document/language_file.h"
@@ -118,6 +119,7 @@ StartupStatus TForm1::FormCreate(const StartupEnvironment& environment) {
         this->*row.member = timer;
     }
     startup_->hosts = std::make_unique<MainWindowHosts>(*this);
+    createDocumentListWindow(*this);  // the long-lived windows made here
     // The two window messages handled here: a menu opening and a change of the screen.
     for (QMenu* menu : findChildren<QMenu*>()) connect(menu, &QMenu::aboutToShow, this, &TForm1::onInitMenuPopup);
     if (QScreen* s = screen()) connect(s, &QScreen::geometryChanged, this, &TForm1::onDisplayChange);
@@ -241,6 +243,7 @@ void TForm1::FormClose() {
         delete timer;
         timer = nullptr;
     }
+    destroyDocumentListWindow();
     releaseProgramCursors();
     saveRecentFiles();
     saveLastFolders();
