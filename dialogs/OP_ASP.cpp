@@ -240,11 +240,7 @@ void TOp_aspecto::AceptarClick() {
 
 void TOp_aspecto::CancelarClick() { reject(); }
 
-void runAppearanceOptionsDialog(TForm1& form) {
-    prepareForOptionsDialog(form);
-    {
-        TOp_aspecto dialog(form);
-        showCentredModal(dialog, form);
-    }
-    form.recomputeAndRepaint(1);
+int runAppearanceOptionsDialog(TForm1& form) {
+    TOp_aspecto dialog(form);
+    return showCentredModal(dialog, form);
 }

@@ -75,6 +75,6 @@ private:
 // The tag (colour or style) a palette or style button stands for.
 std::int32_t buttonTag(const QToolButton* button);
 
-// Options > "Aspecto de los elementos...": the move tool, the dialog over the window, then the
-// drawing recomputed with the hover pick refreshed.
-void runAppearanceOptionsDialog(TForm1& form);
+// The dialog over the main window, shown modally; its result. The launcher (Options > "Aspecto de
+// los elementos...") selects the move tool and redraws before, and recomputes after.
+int runAppearanceOptionsDialog(TForm1& form);

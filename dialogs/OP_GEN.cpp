@@ -328,12 +328,8 @@ void TOp_general::showColour(QToolButton* square, std::int32_t colour) {
     square->setToolTip(QString::number(colour, 16));
 }
 
-void runGeneralOptionsDialog(TForm1& form) {
-    if (!currentDocument) return;
-    prepareForOptionsDialog(form);
-    {
-        TOp_general dialog(form);
-        showCentredModal(dialog, form);
-    }
-    form.recomputeAndRepaint(1);
+int runGeneralOptionsDialog(TForm1& form) {
+    if (!currentDocument) return QDialog::Rejected;
+    TOp_general dialog(form);
+    return showCentredModal(dialog, form);
 }

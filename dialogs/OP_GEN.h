@@ -113,6 +113,6 @@ private:
     std::int32_t savedLargeButtons_ = 0;
 };
 
-// Options > "Opciones generales..." and the button B_op_gen: the move tool, the dialog over the
-// window, then the drawing recomputed with the hover pick refreshed.
-void runGeneralOptionsDialog(TForm1& form);
+// The dialog over the main window, shown modally; its result. The launcher (Options > "Opciones
+// generales..." and B_op_gen) selects the move tool and redraws before, and recomputes after.
+int runGeneralOptionsDialog(TForm1& form);

@@ -132,11 +132,7 @@ void TOp_fon::CancelarClick() {
 
 void TOp_fon::reject() { CancelarClick(); }
 
-void runFontOptionsDialog(TForm1& form) {
-    prepareForOptionsDialog(form);
-    {
-        TOp_fon dialog(form);
-        showCentredModal(dialog, form);
-    }
-    redrawAndPaint(form);
+int runFontOptionsDialog(TForm1& form) {
+    TOp_fon dialog(form);
+    return showCentredModal(dialog, form);
 }

@@ -64,5 +64,6 @@ private:
     std::int32_t background_ = 0;
 };
 
-// Options > "Tipos de Letra...": the move tool, the dialog over the window, then a redraw.
-void runFontOptionsDialog(TForm1& form);
+// The dialog over the main window, shown modally; its result. The launcher (Options > "Tipos de
+// Letra...") selects the move tool and redraws before, and redraws after.
+int runFontOptionsDialog(TForm1& form);

@@ -72,16 +72,18 @@ void announceLanguageChange() {
     }
 }
 
-void runLanguageWindow(TForm1& form) {
+int runLanguageWindow(TForm1& form) {
     LanguageChoiceHooks hooks;
     hooks.pickLanguage = [&form](const std::vector<std::string>& names) { return pickLanguageInWindow(&form, names); };
     hooks.showInformation = [&form](std::int32_t id) { showZemaMessage(&form, id, MessageIcon::Information); };
     // No `terminate` here: ending from the menu would skip the save questions of the documents.
-    if (applyChosenLanguage(chooseLanguage(hooks))) {
+    const int loaded = applyChosenLanguage(chooseLanguage(hooks));
+    if (loaded) {
         form.applyTextsToControls();
         form.updateCaption();
         announceLanguageChange();
     }
     // The move tool's prompt, in the language now loaded.
     form.selectTool(ToolSel, form.Sel);
+    return loaded;
 }

@@ -45,5 +45,6 @@ void announceLanguageChange();
 
 // "Idioma...": the language window; a language chosen there is loaded and applied to the menus,
 // hints, caption and status line of the main window and to every other window. The options file is
-// not written ("Guardar opciones" does that). Ends with the move tool.
-void runLanguageWindow(TForm1& form);
+// not written ("Guardar opciones" does that). Ends with the move tool. 1 when a language was
+// loaded, 0 when none was chosen or its file could not be read (nothing changes then).
+int runLanguageWindow(TForm1& form);

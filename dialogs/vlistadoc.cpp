@@ -147,9 +147,8 @@ void createDocumentListWindow(TForm1& form) {
 
 void destroyDocumentListWindow() { delete documentListWindow.data(); }
 
-void runDocumentListWindow(TForm1& form) {
-    form.selectTool(ToolSel, form.Sel);
+int runDocumentListWindow(TForm1& form) {
     createDocumentListWindow(form);
     centerOverControl(*documentListWindow, form);
-    dialogPort().runModal(*documentListWindow);
+    return dialogPort().runModal(*documentListWindow);
 }

@@ -62,5 +62,6 @@ extern QPointer<TV_listadoc> documentListWindow;
 void createDocumentListWindow(TForm1& form);
 void destroyDocumentListWindow();
 
-// "Lista documentos..." (F11): the move tool, the window over the main window, shown modally.
-void runDocumentListWindow(TForm1& form);
+// The window over the main window, shown modally; its result. The launcher ("Lista
+// documentos...", F11) selects the move tool first.
+int runDocumentListWindow(TForm1& form);

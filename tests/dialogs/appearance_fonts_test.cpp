@@ -27,7 +27,7 @@ namespace {
 class OptionsDialogsTest : public StartedWindowTest {
 protected:
     template <typename Dialog>
-    void open(void (*launcher)(TForm1&), std::function<void(Dialog&)> drive) {
+    void open(int (*launcher)(TForm1&), std::function<void(Dialog&)> drive) {
         dialogs.drivers.push_back([drive](QDialog& window) {
             auto* d = dynamic_cast<Dialog*>(&window);
             ASSERT_NE(d, nullptr);
