@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "dialogs/clickable_label.h"
 #include "dialogs/options_launch.h"
 #include "dialogs/window_helpers.h"
 #include "engine/model/documento.h"
@@ -33,11 +34,6 @@ tFont* programFont(int line) {
 
 }  // namespace
 
-void FontPreviewLabel::mousePressEvent(QMouseEvent* event) {
-    QLabel::mousePressEvent(event);
-    emit clicked();
-}
-
 TOp_fon::TOp_fon(TForm1& form) : QDialog(&form) {
     setObjectName(QStringLiteral("TOp_fon"));
     setWindowTitle(textForId(1080, ""));
@@ -54,7 +50,7 @@ TOp_fon::TOp_fon(TForm1& form) : QDialog(&form) {
     Bevel1->setFrameShape(QFrame::Box);
     Bevel1->setFrameShadow(QFrame::Sunken);
     Bevel1->setToolTip(textForId(1079, ""));
-    Label1 = new FontPreviewLabel(QString::fromLatin1(PreviewText), Bevel1);
+    Label1 = new ClickableLabel(QString::fromLatin1(PreviewText), Bevel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAutoFillBackground(true);
     Label1->setMinimumSize(220, 80);
@@ -81,7 +77,7 @@ TOp_fon::TOp_fon(TForm1& form) : QDialog(&form) {
     layout->addLayout(buttons);
 
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TOp_fon::refreshPreview);
-    connect(Label1, &FontPreviewLabel::clicked, this, &TOp_fon::Label1Click);
+    connect(Label1, &ClickableLabel::clicked, this, &TOp_fon::Label1Click);
     connect(Aceptar, &QPushButton::clicked, this, &TOp_fon::AceptarClick);
     connect(Cancelar, &QPushButton::clicked, this, &TOp_fon::CancelarClick);
     ListBox1->setCurrentRow(0);

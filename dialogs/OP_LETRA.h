@@ -3,12 +3,12 @@
 #pragma once
 
 #include <QDialog>
-#include <QLabel>
 
 #include <cstdint>
 
 #include "engine/model/elem.h"
 
+class ClickableLabel;
 class QFrame;
 class QGroupBox;
 class QListWidget;
@@ -17,20 +17,6 @@ class TForm1;
 
 // Sizes the font dialog offers here, at most.
 constexpr std::int32_t ProgramFontMaxPoints = 72;
-
-// The preview: a label that answers a click.
-class FontPreviewLabel final : public QLabel {
-    Q_OBJECT
-
-public:
-    using QLabel::QLabel;
-
-signals:
-    void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-};
 
 class TOp_fon final : public QDialog {
     Q_OBJECT
@@ -51,7 +37,7 @@ public:
     QListWidget* ListBox1 = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QFrame* Bevel1 = nullptr;
-    FontPreviewLabel* Label1 = nullptr;
+    ClickableLabel* Label1 = nullptr;    // the preview
     QPushButton* Aceptar = nullptr;
     QPushButton* Cancelar = nullptr;
 

@@ -18,6 +18,7 @@
 #include "dialog_driving.h"
 #include "dialogs/OP_ASP.h"
 #include "dialogs/OP_LETRA.h"
+#include "dialogs/clickable_label.h"
 #include "dialogs/font_dialog.h"
 #include "engine/options/program_options.h"
 #include "mainwin/options_commands.h"
