@@ -150,12 +150,7 @@ TOp_aspecto::TOp_aspecto(TForm1& form) : QDialog(&form) {
     CkB_AA_nd = new QCheckBox(textForId(1152, SmoothDefaultFallback), this);
     CkB_AA_nd->setObjectName(QStringLiteral("CkB_AA_nd"));
     CkB_AA_nd->setChecked(programOptions.smoothDrawingDefault != 0);
-    Aceptar = new QPushButton(QStringLiteral("OK"), this);
-    Aceptar->setObjectName(QStringLiteral("Aceptar"));
-    Aceptar->setDefault(true);
-    Cancelar = new QPushButton(QStringLiteral("Cancel"), this);
-    Cancelar->setObjectName(QStringLiteral("Cancelar"));
-    Cancelar->setAutoDefault(false);
+    QHBoxLayout* buttons = okCancelRow(this, Aceptar, "Aceptar", Cancelar, "Cancelar", true);
 
     auto* left = new QVBoxLayout;
     left->addWidget(ComboBox1);
@@ -169,10 +164,6 @@ TOp_aspecto::TOp_aspecto(TForm1& form) : QDialog(&form) {
     auto* top = new QHBoxLayout;
     top->addLayout(left);
     top->addLayout(right);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Aceptar);
-    buttons->addWidget(Cancelar);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);

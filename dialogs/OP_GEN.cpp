@@ -82,6 +82,21 @@ QWidget* numberRow(QLineEdit* edit, UpDown* upDown, QWidget* parent) {
 
 }  // namespace
 
+DocumentNumberOptions DocumentNumberOptions::of(const Documento_zema& d) {
+    return {d.pixelsPerUnit, d.lengthUnit, d.angleUnit, d.coordinateSystem,
+            d.backgroundColour, d.hiddenColour, d.selectionColour};
+}
+
+void DocumentNumberOptions::restore(Documento_zema& d) const {
+    d.pixelsPerUnit = pixelsPerUnit;
+    d.lengthUnit = lengthUnit;
+    d.angleUnit = angleUnit;
+    d.coordinateSystem = coordinateSystem;
+    d.backgroundColour = backgroundColour;
+    d.hiddenColour = hiddenColour;
+    d.selectionColour = selectionColour;
+}
+
 std::int32_t smallestPlaneSize(std::int32_t screenWidth) { return std::max(screenWidth + 1, 1000); }
 
 std::optional<GeneralOptionsProblem> validateGeneralOptions(const GeneralOptionsTexts& fields,
@@ -114,13 +129,7 @@ TOp_general::TOp_general(TForm1& form) : QDialog(&form), form_(form) {
     setWindowTitle(text(1030));
     const ProgramOptions& o = programOptions;
     Documento_zema& d = *currentDocument;
-    savedPixelsPerUnit_ = d.pixelsPerUnit;
-    savedLengthUnit_ = d.lengthUnit;
-    savedAngleUnit_ = d.angleUnit;
-    savedCoordinateSystem_ = d.coordinateSystem;
-    savedBackground_ = d.backgroundColour;
-    savedHidden_ = d.hiddenColour;
-    savedSelection_ = d.selectionColour;
+    saved_ = DocumentNumberOptions::of(d);
     savedLargeButtons_ = o.largeButtons;
     const QSize screen = form.screenSize();
 
@@ -215,16 +224,7 @@ TOp_general::TOp_general(TForm1& form) : QDialog(&form), form_(form) {
     numbers->addRow(label(1045, "", TabSheet3), numberRow(Ed_numdec, UpDown5, TabSheet3));
     numbers->addRow(label(1046, "", TabSheet3), sistcoord);
 
-    Aceptar = new QPushButton(QStringLiteral("OK"), this);
-    Aceptar->setObjectName(QStringLiteral("Aceptar"));
-    Aceptar->setDefault(true);
-    Cancelar = new QPushButton(QStringLiteral("Cancel"), this);
-    Cancelar->setObjectName(QStringLiteral("Cancelar"));
-    Cancelar->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Aceptar);
-    buttons->addWidget(Cancelar);
+    QHBoxLayout* buttons = okCancelRow(this, Aceptar, "Aceptar", Cancelar, "Cancelar", true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
     layout->addLayout(buttons);
@@ -284,23 +284,13 @@ void TOp_general::AceptarClick() {
 
     clearTraceLayer();
     showDocumentStatus(form_, d);
-    if (d.pixelsPerUnit != savedPixelsPerUnit_ || d.lengthUnit != savedLengthUnit_ || d.angleUnit != savedAngleUnit_ ||
-        d.coordinateSystem != savedCoordinateSystem_ || d.backgroundColour != savedBackground_ ||
-        d.hiddenColour != savedHidden_ || d.selectionColour != savedSelection_)
-        d.modified = 1;
+    if (!(DocumentNumberOptions::of(d) == saved_)) d.modified = 1;
     if (o.largeButtons != savedLargeButtons_) form_.layoutToolButtons();
     accept();
 }
 
 void TOp_general::CancelarClick() {
-    Documento_zema& d = *currentDocument;
-    d.pixelsPerUnit = savedPixelsPerUnit_;
-    d.lengthUnit = savedLengthUnit_;
-    d.angleUnit = savedAngleUnit_;
-    d.coordinateSystem = savedCoordinateSystem_;
-    d.backgroundColour = savedBackground_;
-    d.hiddenColour = savedHidden_;
-    d.selectionColour = savedSelection_;
+    saved_.restore(*currentDocument);
     form_.recomputeAndRepaint(0);
     QDialog::reject();
 }

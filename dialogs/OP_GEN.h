@@ -19,6 +19,22 @@ class QTabWidget;
 class QToolButton;
 class TForm1;
 class UpDown;
+struct Documento_zema;
+
+// The seven options of the document the dialog edits, as they were when it opened.
+struct DocumentNumberOptions {
+    std::int32_t pixelsPerUnit = 0;
+    std::int32_t lengthUnit = 0;
+    std::int32_t angleUnit = 0;
+    std::int32_t coordinateSystem = 0;
+    std::int32_t backgroundColour = 0;
+    std::int32_t hiddenColour = 0;
+    std::int32_t selectionColour = 0;
+
+    static DocumentNumberOptions of(const Documento_zema& d);
+    void restore(Documento_zema& d) const;
+    bool operator==(const DocumentNumberOptions&) const = default;
+};
 
 // The six number fields in the order they are checked.
 enum class GeneralField : std::int32_t { Tolerance, PlaneSize, LocusPoints, LabelDistance, Decimals, PixelsPerUnit };
@@ -103,13 +119,7 @@ private:
 
     TForm1& form_;
     QString shownPlaneSize_;
-    std::int32_t savedPixelsPerUnit_ = 0;
-    std::int32_t savedLengthUnit_ = 0;
-    std::int32_t savedAngleUnit_ = 0;
-    std::int32_t savedCoordinateSystem_ = 0;
-    std::int32_t savedBackground_ = 0;
-    std::int32_t savedHidden_ = 0;
-    std::int32_t savedSelection_ = 0;
+    DocumentNumberOptions saved_;
     std::int32_t savedLargeButtons_ = 0;
 };
 

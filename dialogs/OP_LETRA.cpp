@@ -59,16 +59,8 @@ TOp_fon::TOp_fon(TForm1& form) : QDialog(&form) {
     bevel->addWidget(Label1);
     auto* group = new QVBoxLayout(GroupBox1);
     group->addWidget(Bevel1);
-    Aceptar = new QPushButton(QStringLiteral("OK"), this);
-    Aceptar->setObjectName(QStringLiteral("Aceptar"));
-    Aceptar->setAutoDefault(false);
-    Cancelar = new QPushButton(QStringLiteral("Cancel"), this);
-    Cancelar->setObjectName(QStringLiteral("Cancelar"));
-    Cancelar->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Aceptar);
-    buttons->addWidget(Cancelar);
+    // Enter on the list changes the font: no default button.
+    QHBoxLayout* buttons = okCancelRow(this, Aceptar, "Aceptar", Cancelar, "Cancelar", false);
     auto* top = new QHBoxLayout;
     top->addWidget(ListBox1);
     top->addWidget(GroupBox1);

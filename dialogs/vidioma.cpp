@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/options_launch.h"
 #include "dialogs/window_helpers.h"
 #include "document/language_file.h"
 #include "mainwin/PRINCIP.h"
@@ -21,17 +22,8 @@ TV_selidioma::TV_selidioma(QWidget* owner, const std::vector<std::string>& names
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     for (const std::string& name : names) ListBox1->addItem(QString::fromStdString(name));
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
     // Enter is decided in keyPressEvent, not by a default button.
-    Button1->setAutoDefault(false);
-    Button2->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    QHBoxLayout* buttons = okCancelRow(this, Button1, "Button1", Button2, "Button2", false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ListBox1);
     layout->addLayout(buttons);
