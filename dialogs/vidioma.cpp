@@ -19,6 +19,8 @@ TV_selidioma::TV_selidioma(QWidget* owner, const std::vector<std::string>& names
     setObjectName(QStringLiteral("TV_selidioma"));
     // Not from the text tables: the user reads this before any language is chosen.
     setWindowTitle(QStringLiteral("ZEMA - Language"));
+    // At the first start the splash stays on top while the window asks: above it, not under it.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     for (const std::string& name : names) ListBox1->addItem(QString::fromStdString(name));
