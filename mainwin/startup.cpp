@@ -18,6 +18,8 @@
 
 #include "dialogs/calc.h"
 #include "dialogs/p_inicio.h"
+#include "dialogs/vlistadoc.h"
+#include "dialogs/vidioma.h"
 #include "document/file_format.h"
 #include "document/language_file.h"
 #include "document/qt/settings_paths.h"
@@ -119,6 +121,7 @@ StartupStatus TForm1::FormCreate(const StartupEnvironment& environment) {
         this->*row.member = timer;
     }
     startup_->hosts = std::make_unique<MainWindowHosts>(*this);
+    createDocumentListWindow(*this);  // the long-lived windows made here
     // The two window messages handled here: a menu opening and a change of the screen.
     for (QMenu* menu : findChildren<QMenu*>()) connect(menu, &QMenu::aboutToShow, this, &TForm1::onInitMenuPopup);
     if (QScreen* s = screen()) connect(s, &QScreen::geometryChanged, this, &TForm1::onDisplayChange);
@@ -143,7 +146,9 @@ StartupStatus TForm1::FormCreate(const StartupEnvironment& environment) {
     bool quitRequested = false;
     LanguageChoiceHooks choice;
     choice.pickLanguage = environment.pickLanguage ? environment.pickLanguage
-                                                   : [](const std::vector<std::string>& names) { return names.front(); };
+                                                   : [this](const std::vector<std::string>& names) {
+                                                         return pickLanguageInWindow(this, names);
+                                                     };
     choice.showInformation = [this](std::int32_t id) { showProgramMessage(this, id, MessageIcon::Information); };
     choice.terminate = [&quitRequested] { quitRequested = true; };
     StartupSettingsHooks hooks;
@@ -248,6 +253,7 @@ void TForm1::FormClose() {
         delete timer;
         timer = nullptr;
     }
+    destroyDocumentListWindow();
     releaseProgramCursors();
     saveRecentFiles();
     saveLastFolders();

@@ -31,7 +31,7 @@ struct StartupEnvironment {
     std::string optionsFilePath;
     std::string languagesFolder;
     // The first start's choice among the language names on offer; "" chooses none and the
-    // program ends. Unset, the first name is taken: there is no language window yet.
+    // program ends. Unset, the language window asks the user.
     std::function<std::string(const std::vector<std::string>& names)> pickLanguage;
 };
 

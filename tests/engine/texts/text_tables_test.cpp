@@ -86,7 +86,7 @@ TEST_F(TextTables, BuiltInMessagesAndTheirGaps) {
         {1011, "¿ Guardar las opciones actuales ?"},
         {1014, "No se encuentran ficheros de lenguaje"},
         {1034, "Distancia máxima de detección (píxels)"},
-        {1049, ""},
+        {1049, "Unidad de longitud"},
         {1050, ""},
         {1070, "Solo valen enteros entre"},
         {1073, ""},
@@ -102,7 +102,7 @@ TEST_F(TextTables, BuiltInMessagesAndTheirGaps) {
         {-5, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(messageText(c.id), c.text) << "message " << c.id;
-    EXPECT_EQ(filledSlots(MessageTexts), 75);
+    EXPECT_EQ(filledSlots(MessageTexts), 76);
 }
 
 TEST_F(TextTables, BuiltInKindDescriptions) {
@@ -191,7 +191,7 @@ TEST(TextIdMap, IdsAddressTheirSlots) {
         {167, T::KindDescription, 54},  {168, T::ClassName, 38},      {170, T::KindDescription, 53},
         {171, T::ClassName, 36},        {172, T::ClassName, 37},      {173, T::KindDescription, 57},
         {174, T::KindDescription, 61},  {176, T::KindDescription, 66}, {180, T::KindDescription, 70},
-        {181, T::KindDescription, 72},
+        {181, T::KindDescription, 72},  {182, T::KindDescription, 71},
         {500, T::ToolPrompt, 0},        {504, T::ToolPrompt, 5},      {505, T::ToolPrompt, 7},
         {509, T::ToolPrompt, 55},       {510, T::ToolPrompt, 6},      {511, T::ToolPrompt, 14},
         {513, T::ToolPrompt, 17},       {514, T::ToolPrompt, 16},     {515, T::ToolPrompt, 18},
@@ -203,7 +203,8 @@ TEST(TextIdMap, IdsAddressTheirSlots) {
         {592, T::ToolPrompt, 43},       {596, T::ToolPrompt, 49},     {598, T::ToolPrompt, 60},
         {603, T::ToolPrompt, 56},       {605, T::ToolPrompt, 58},     {623, T::ToolPrompt, 38},
         {624, T::ToolPrompt, 12},       {625, T::ToolPrompt, 57},     {630, T::ToolPrompt, 59},
-        {635, T::ToolPrompt, 13},
+        {635, T::ToolPrompt, 13},       {636, T::ToolPrompt, 63},     {637, T::ToolPrompt, 66},
+        {638, T::ToolPrompt, 67},
         {1000, T::Message, 0},          {1199, T::Message, 199},      {2000, T::StepPrompt, 0},
         {2099, T::StepPrompt, 99},
         {539, T::Control, 0},           {602, T::Control, 0},         {627, T::Control, 0},
@@ -216,15 +217,16 @@ TEST(TextIdMap, IdsAddressTheirSlots) {
 }
 
 TEST(TextIdMap, UnmappedIdsAreIgnored) {
-    for (std::int32_t id : {0, -1, 11, 19, 40, 99, 182, 499, 531, 547, 574, 597, 629, 636, 999,
+    for (std::int32_t id : {0, -1, 11, 19, 40, 99, 183, 499, 531, 547, 574, 597, 629, 639, 999,
                             1200, 1999, 2100, INT32_MAX, INT32_MIN}) {
         EXPECT_EQ(textSlotForId(id).target, TextTarget::None) << "id " << id;
         EXPECT_FALSE(setTextById(id, "x")) << "id " << id;
     }
 }
 
-// Each translatable slot has exactly one id; class word 23, kind description 71 and tool prompts
-// 63..78 have none.
+// Each translatable slot has exactly one id; class word 23 and the tool prompts without a built-in
+// text (64, 65, 68..78) have none. Kind description 71 and tool prompts 63, 66 and 67 have ids of
+// their own after the others.
 TEST(TextIdMap, EverySlotButTheUntranslatableOnesHasOneId) {
     std::map<std::pair<TextTarget, std::int32_t>, int> hits;
     for (std::int32_t id = 0; id < 3000; ++id) {
@@ -235,9 +237,9 @@ TEST(TextIdMap, EverySlotButTheUntranslatableOnesHasOneId) {
     for (std::int32_t i = 0; i < ClassNameSlots; ++i)
         EXPECT_EQ(idsOf(TextTarget::ClassName, i), i == 23 ? 0 : 1) << "class word " << i;
     for (std::int32_t k = 0; k < ElementKindCount; ++k)
-        EXPECT_EQ(idsOf(TextTarget::KindDescription, k), k == 71 ? 0 : 1) << "kind " << k;
+        EXPECT_EQ(idsOf(TextTarget::KindDescription, k), 1) << "kind " << k;
     for (std::int32_t t = 0; t < ToolCodeCount; ++t)
-        EXPECT_EQ(idsOf(TextTarget::ToolPrompt, t), t >= 63 ? 0 : 1) << "tool " << t;
+        EXPECT_EQ(idsOf(TextTarget::ToolPrompt, t), t >= 64 && t != 66 && t != 67 ? 0 : 1) << "tool " << t;
     EXPECT_EQ(idsOf(TextTarget::UnitWord, 0), 1);
 }
 
