@@ -342,6 +342,8 @@ public:
     void SB_vScroll(int position);
     // A command whose part of the program is still to come: the notice that it is not there yet.
     void notYetAvailableClick();
+    // "Guardar opciones": the program's options written to the options file, after asking.
+    void M_op_saveClick();
     // The bitmap tool's file dialog: 1 with the file's bytes, 0 cancelled, -1 not a readable bitmap.
     std::int32_t loadBitmapFile(std::vector<std::uint8_t>& bytes);
     std::int32_t planeMoverOpen = 0;    // the animation tick skips its redraw meanwhile

@@ -2,12 +2,18 @@
 // user reads why nothing opens and the caller gets a cancelled window.
 #include "mainwin/dialog_launchers.h"
 
+#include "dialogs/Acerca.h"
 #include "dialogs/MACROS.h"
+#include "dialogs/OP_ASP.h"
+#include "dialogs/OP_GEN.h"
+#include "dialogs/OP_LETRA.h"
 #include "dialogs/calc.h"
 #include "dialogs/ed_param.h"
 #include "dialogs/iterac.h"
 #include "dialogs/pasopaso.h"
 #include "dialogs/puncoord.h"
+#include "dialogs/vidioma.h"
+#include "dialogs/vlistadoc.h"
 #include "mainwin/PRINCIP.h"
 #include "mainwin/dialog_port.h"
 
@@ -27,6 +33,12 @@ TForm1* mainWindowOf(QWidget* owner) {
     for (QWidget* w = owner; w; w = w->parentWidget())
         if (auto* form = qobject_cast<TForm1*>(w)) return form;
     return Form1;
+}
+
+// A window that shows itself over the main window and gives its own result.
+std::int32_t withMainWindow(QWidget* owner, int (*run)(TForm1&)) {
+    TForm1* main = mainWindowOf(owner);
+    return main ? run(*main) : ModalResultCancel;
 }
 
 }  // namespace
@@ -92,9 +104,9 @@ bool chooseFontWithColour(QWidget* owner, tFont&) {
     return false;
 }
 
-std::int32_t openGeneralOptions(QWidget* owner) { return notAvailable(owner); }
-std::int32_t openAppearanceOptions(QWidget* owner) { return notAvailable(owner); }
-std::int32_t openFontOptions(QWidget* owner) { return notAvailable(owner); }
+std::int32_t openGeneralOptions(QWidget* owner) { return withMainWindow(owner, runGeneralOptionsDialog); }
+std::int32_t openAppearanceOptions(QWidget* owner) { return withMainWindow(owner, runAppearanceOptionsDialog); }
+std::int32_t openFontOptions(QWidget* owner) { return withMainWindow(owner, runFontOptionsDialog); }
 std::int32_t openStepByStepReplay(QWidget* owner) {
     TForm1* main = mainWindowOf(owner);
     if (!main) return ModalResultCancel;
@@ -102,8 +114,8 @@ std::int32_t openStepByStepReplay(QWidget* owner) {
     return ModalResultOk;
 }
 std::int32_t openConstructionList(QWidget* owner) { return notAvailable(owner); }
-std::int32_t openDocumentList(QWidget* owner) { return notAvailable(owner); }
+std::int32_t openDocumentList(QWidget* owner) { return withMainWindow(owner, runDocumentListWindow); }
 std::int32_t openPrintPanel(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openPlaneMover(QWidget* owner) { return notAvailable(owner); }
-std::int32_t openLanguageWindow(QWidget* owner) { return notAvailable(owner); }
-std::int32_t openAboutBox(QWidget* owner) { return notAvailable(owner); }
+std::int32_t openLanguageWindow(QWidget* owner) { return withMainWindow(owner, runLanguageWindow); }
+std::int32_t openAboutBox(QWidget* owner) { return withMainWindow(owner, runAboutBox); }

@@ -13,6 +13,7 @@
 #include "mainwin/PRINCIP.h"
 #include "mainwin/canvas_binding.h"
 #include "mainwin/dialog_launchers.h"
+#include "mainwin/options_commands.h"
 #include "mainwin/startup.h"
 #include "render/redraw.h"
 
@@ -112,6 +113,8 @@ void TForm1::M_listadocClick() {
 }
 
 void TForm1::notYetAvailableClick() { showWindowNotAvailable(this); }
+
+void TForm1::M_op_saveClick() { saveOptionsFromMenu(*this); }
 
 void TForm1::SB_hScroll(int position) {
     if (CanvasBinding* b = canvasBinding()) b->scrollView(0, position);

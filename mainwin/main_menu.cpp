@@ -231,7 +231,7 @@ constexpr MenuItemRow M_opcionesItems[] = {
     {ITEM(M_idioma),   "Idioma...",                    Cmd,  NoKey,   0, &TForm1::M_idiomaClick},
     {NAMED_SEPARATOR(N24)},
     {ITEM(M_op_orig),  "Cargar opciones originales",   Cmd,  NoKey,   0, &TForm1::M_op_origClick},
-    {ITEM(M_op_save),  "Guardar opciones",             Cmd,  NoKey,   0, &TForm1::notYetAvailableClick},
+    {ITEM(M_op_save),  "Guardar opciones",             Cmd,  NoKey,   0, &TForm1::M_op_saveClick},
 };
 
 constexpr MenuItemRow M_documentoItems[] = {

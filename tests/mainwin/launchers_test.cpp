@@ -49,15 +49,15 @@ TEST_F(Launchers, EveryWindowCommandOpensItsWindowOrSaysItIsNotThereYet) {
         {nullptr, &TForm1::B_visor_muepan, nullptr},
         {&TForm1::M_PasoaPaso, nullptr, "TPaP"},
         {nullptr, &TForm1::B_visor_pasopaso, "TPaP"},
-        {&TForm1::M_op_Gen, nullptr, nullptr},
-        {nullptr, &TForm1::B_op_gen, nullptr},
-        {&TForm1::M_op_asp, nullptr, nullptr},
-        {&TForm1::M_op_Let, nullptr, nullptr},
-        {&TForm1::M_idioma, nullptr, nullptr},
-        {&TForm1::AcercadeZEMA1, nullptr, nullptr},
+        {&TForm1::M_op_Gen, nullptr, "TOp_general"},
+        {nullptr, &TForm1::B_op_gen, "TOp_general"},
+        {&TForm1::M_op_asp, nullptr, "TOp_aspecto"},
+        {&TForm1::M_op_Let, nullptr, "TOp_fon"},
+        {&TForm1::M_idioma, nullptr, "TV_selidioma"},
+        {&TForm1::AcercadeZEMA1, nullptr, "TAcerca"},
         {&TForm1::M_lista, nullptr, nullptr},
         {nullptr, &TForm1::B_lista, nullptr},
-        {&TForm1::M_listadoc, nullptr, nullptr},
+        {&TForm1::M_listadoc, nullptr, "TV_listadoc"},
         {&TForm1::Imprimir1, nullptr, nullptr},
         {nullptr, &TForm1::B_doc_print, nullptr},
         {&TForm1::M_macros, nullptr, "TMacCon", true},
@@ -72,7 +72,6 @@ TEST_F(Launchers, EveryWindowCommandOpensItsWindowOrSaysItIsNotThereYet) {
         {&TForm1::M_pegar_port, nullptr, nullptr},
         {&TForm1::M_print_btm, nullptr, nullptr},
         {&TForm1::M_op_impresion, nullptr, nullptr},
-        {&TForm1::M_op_save, nullptr, nullptr},
     };
     for (const LauncherRow& row : rows) {
         QObject* control = row.item ? static_cast<QObject*>((*form).*row.item) : (*form).*row.button;
@@ -109,7 +108,7 @@ TEST_F(Launchers, TheCalculatorToolsShowTheCalculator) {
 
 TEST_F(Launchers, TheNoticeComesFromTheLanguageFile) {
     ASSERT_TRUE(applyLanguageFileContents("1190=Not there yet\n") > 0);
-    form->M_op_Gen->trigger();
+    showWindowNotAvailable(form.get());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Not there yet"));
 }

@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 
+#include <string_view>
+
 #include "document_fixture.h"
 
 namespace {
@@ -54,6 +56,9 @@ TEST_F(Shortcuts, EveryKeyTriggersItsOwnCommandOnce) {
     }
     for (std::size_t i = 0; i < std::size(Keys); ++i) {
         SCOPED_TRACE(Keys[i].item);
+        // The document list is a window of its own: closed at once, the keys go on to the main window.
+        if (std::string_view(Keys[i].item) == "M_listadoc") dialogs.drivers.push_back([](QDialog& w) { w.reject(); });
+        f.activateWindow();
         QTest::keyClick(&f, Keys[i].key, Keys[i].modifiers);
         for (std::size_t j = 0; j < spies.size(); ++j)
             EXPECT_EQ(spies[j]->count(), j <= i ? 1 : 0) << items[j]->objectName().toStdString();
