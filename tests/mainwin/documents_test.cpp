@@ -107,6 +107,17 @@ TEST_F(DocumentsTest, TheMenuItemAndTheComboBoxSwitchToTheirDocument) {
     expectInStep(f, {"Documento 1", "Documento 2", "Documento 3"});
 }
 
+// The combo box never takes the keyboard: a letter typed on it goes to the window, where the
+// list's own search would otherwise jump to the first name starting with it.
+TEST_F(DocumentsTest, ALetterTypedOnTheComboBoxDoesNotSwitchTheDocument) {
+    TForm1& f = startForm();
+    f.B_NuevoClick();
+    ASSERT_EQ(currentDocument, documentList[1].get());
+    QTest::keyClick(f.CB_doc, Qt::Key_D);
+    EXPECT_EQ(currentDocument, documentList[1].get());
+    expectInStep(f, {"Documento 1", "Documento 2"});
+}
+
 TEST_F(DocumentsTest, SwitchingEmptiesTheTraceLayerAndShowsTheDocumentsUnits) {
     TForm1& f = startForm();
     f.B_NuevoClick();
