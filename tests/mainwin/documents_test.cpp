@@ -260,16 +260,6 @@ TEST_F(DocumentsTest, ClosingTheOnlyDocumentHidesTheUserInterfaceUntilNew) {
     EXPECT_EQ(f.documentTitle(currentDocument), QStringLiteral("Documento 2"));
 }
 
-// The user's way to a menu command: the menu opened, a click on the item.
-void chooseFromMenu(TForm1& f, QMenu* menu, QAction* item) {
-    menu->popup(f.mapToGlobal(QPoint(10, 10)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-    const QRect where = menu->actionGeometry(item);
-    ASSERT_FALSE(where.isEmpty()) << item->objectName().toStdString();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, where.center());
-    EXPECT_FALSE(menu->isVisible());
-}
-
 struct LastCloseRow {
     const char* name;
     QMenu* TForm1::*menu;

@@ -98,6 +98,7 @@ TEST_P(OpenFile, EachKindOfFileGetsItsResultAndAFailureChangesNothing) {
         EXPECT_EQ(f.CB_doc->count(), 1);
         EXPECT_EQ(f.M_documento->actions().size(), 9);
         EXPECT_EQ(f.windowTitle(), QStringLiteral("ZEMA - Documento 1"));
+        EXPECT_TRUE(recent.empty());
     }
 }
 
