@@ -38,6 +38,23 @@ public:
         recomputeElement(e);
         return e;
     }
+    // Intersection points of the curve and the other element, as the tool makes them: the
+    // crossings 0 .. count - 1 in curve order.
+    static std::vector<elem*> crossingPoints(CurveElement* curve, elem* other, std::int32_t count) {
+        std::vector<elem*> points;
+        creationContext.currentTool = ToolPuntoInter;
+        for (std::int32_t i = 0; i < count; ++i) {
+            ConstructionRequest request;
+            request.kind = KindPuntoInterseccion;
+            request.parent1 = curve;
+            request.parent2 = other;
+            request.mode = 42;
+            request.aux = i;
+            points.push_back(createElement(&request));
+        }
+        creationContext.currentTool = ToolSel;
+        return points;
+    }
 };
 
 TEST_F(CurveCrossings, ALineMeetsALocusInCurveOrderOnAFinerSampling) {
@@ -167,18 +184,7 @@ TEST_F(CurveCrossings, AClosedLocusIsCrossedOnItsClosingChordToo) {
     CurveElement* l = ringLocus();
     ASSERT_EQ(l->mode, 1);
     elem* line = horizontal(0.2);
-    std::vector<elem*> points;
-    creationContext.currentTool = ToolPuntoInter;
-    for (std::int32_t i : {0, 1}) {
-        ConstructionRequest request;
-        request.kind = KindPuntoInterseccion;
-        request.parent1 = l;
-        request.parent2 = line;
-        request.mode = 42;
-        request.aux = i;
-        points.push_back(createElement(&request));
-    }
-    creationContext.currentTool = ToolSel;
+    const std::vector<elem*> points = crossingPoints(l, line, 2);
     for (double y : {0.2, 0.05, 0.0, -0.05, -0.2, -0.5}) {
         SCOPED_TRACE(y);
         line->parent1->y = line->parent2->y = y;
@@ -216,18 +222,7 @@ TEST_F(CurveCrossings, AnotherCurveMeetsTheClosingChordOfAClosedLocus) {
 TEST_F(CurveCrossings, IntersectionPointsFollowTheirIndexAmongTheCrossings) {
     CurveElement* l = ringLocus();
     elem* line = horizontal(25);
-    std::vector<elem*> points;
-    creationContext.currentTool = ToolPuntoInter;
-    for (std::int32_t i : {0, 1, 2}) {
-        ConstructionRequest request;
-        request.kind = KindPuntoInterseccion;
-        request.parent1 = l;
-        request.parent2 = line;
-        request.mode = 42;
-        request.aux = i;
-        points.push_back(createElement(&request));
-    }
-    creationContext.currentTool = ToolSel;
+    const std::vector<elem*> points = crossingPoints(l, line, 3);
     ASSERT_EQ(points[0]->mode, 42);
     recompute();
     const double dx = 50 * std::cos(std::numbers::pi / 6);
