@@ -1,6 +1,6 @@
 // Curve intersections: the curve is walked chord by chord (a closed locus's closing chord too) and
-// each chord is met with the other element by its class. The resampling is undone by guards, so every way out of the walk leaves
-// both curves with their own sample counts.
+// each chord is met with the other element by its class. The resampling is undone by guards, so
+// every way out of the walk leaves both curves with their own sample counts.
 #include "engine/curves/curve_intersections.h"
 
 #include <algorithm>
@@ -83,7 +83,9 @@ bool pickSolution(int n, int which, Point p1, Point p2, Point& out) {
 
 // How many chords a walk of the curve's n samples takes: a closed locus's last one runs from its
 // last sample back to its first (sample n, taken modulo n).
-std::int32_t chordEnds(const CurveElement* curve, std::int32_t n) { return n > 1 && isClosedLocus(curve) ? n + 1 : n; }
+std::int32_t chordEnds(const CurveElement* curve, std::int32_t n) {
+    return n > 1 && isClosedLocus(curve) ? n + 1 : n;
+}
 
 // The first crossing of the chord a-b with the other curve's own polyline.
 bool meetOtherCurve(const CurveElement* e, Point a, Point b, Point& out) {
@@ -95,7 +97,7 @@ bool meetOtherCurve(const CurveElement* e, Point a, Point b, Point& out) {
         const std::int32_t i = k % n;
         const Point t = sampleAt(e, i);
         if (computeDistance(prev, t) > OtherCurveJump || missing(e, i) || missing(e, k - 1) ||
-            (graph && !isGraphContinuousAt(e, i - 1)) ||
+            (graph && !isGraphContinuousAt(e, k - 1)) ||
             (!graph && computeDistance(sampleAt(e, k - 1), t) > LocusJump)) {
             prev = t;
             continue;
