@@ -1,6 +1,7 @@
 # Thin wrapper over CMake. `make run` installs what is missing, builds and starts ZEMA;
-# `make test` installs what is missing, builds, runs every test, then runs the engine and file-format
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# `make test` installs what is missing, builds, runs every test, then builds everything again with
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs every test once more (Qt's own libraries
+# are not instrumented, our code in the Qt suites is).
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
@@ -24,9 +25,9 @@ test: build
 	@$(MAKE) --no-print-directory test-sanitize
 
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZEMA_HEADLESS=ON -DZEMA_SANITIZE=ON > /dev/null
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZEMA_HEADLESS=OFF -DZEMA_SANITIZE=ON > /dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
 	  ctest --test-dir $(SANITIZE_BUILD) -j $(JOBS) --output-on-failure
 
 bench: build

@@ -85,7 +85,9 @@ Qt::WindowStates windowStateOf(std::int32_t saved) {
 // handlers that hand them back to the main window.
 class DocumentComboFilter final : public QObject {
 public:
-    DocumentComboFilter(TForm1& form, QObject* parent) : QObject(parent), form_(form) {}
+    DocumentComboFilter(TForm1& form, QObject* parent) : QObject(parent), form_(form) {
+        setObjectName(QStringLiteral("documentComboFilter"));
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -221,7 +223,10 @@ void TForm1::initMenus() {
     resetPaletteDefaults();  // red chosen, the first choice of every palette
     useChosenColour = 0;
 
-    if (!CB_doc->findChild<DocumentComboFilter*>()) CB_doc->installEventFilter(new DocumentComboFilter(*this, CB_doc));
+    // Found by its name: the filter has no meta-object of its own, so a search by type would take
+    // any child of the combo box (its item model) for it and never install the filter.
+    if (!CB_doc->findChild<QObject*>(QStringLiteral("documentComboFilter"), Qt::FindDirectChildrenOnly))
+        CB_doc->installEventFilter(new DocumentComboFilter(*this, CB_doc));
 }
 
 void TForm1::M_op_origClick() {

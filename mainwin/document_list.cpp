@@ -307,6 +307,12 @@ void TForm1::showDocumentUI(int shown) {
         selectTool(ToolSel, Sel);
     }
     updateCaption();
+    {
+        // The blank placeholder behind the empty window is nobody's document: the box names none.
+        const QSignalBlocker block(CB_doc);
+        CB_doc->setCurrentIndex(on ? indexOfDocument(currentDocument) : -1);
+    }
+    CB_doc->setEnabled(on);
     Panel_bh->setVisible(on);
     Panel_bv->setVisible(on);
     for (QMenu* menu : {Ver1, Edicin1, Construccin1, Numerico1, M_comp, M_MacCon, M_documento, M_opciones}) {

@@ -137,7 +137,6 @@ int TForm1::openDocumentFile(const QString& requestedPath) {
             showProgramMessage(this, MessageTooManyDocuments, MessageIcon::Error);
             return 0;
         }
-        noteRecentFile(*this, path);
         opened = appendDocument(*this, fileTitleOf(path));
     } else if (documentList.empty()) {
         newDocument(1);
@@ -166,6 +165,8 @@ int TForm1::openDocumentFile(const QString& requestedPath) {
         }
         return 0;
     }
+    // Only now: a file that could not be read would come back from the list just to fail again.
+    noteRecentFile(*this, path);
 
     Documento_zema* d = currentDocument;
     d->filePath = path.toStdString();

@@ -1,6 +1,7 @@
 // The Help menu: the contents, the page of the current tool and the product's web page, all shown
 // by the user's browser. There is no help library to load: the help folder beside the program
-// stands for it, and a missing page is reported as a missing help file.
+// stands for it, and a missing page is reported as a missing help file. When the desktop opens
+// nothing, the user is told.
 #include "document/language_file.h"
 #include "document/qt/help.h"
 #include "engine/options/program_options.h"
@@ -19,12 +20,18 @@ void TForm1::showHelpTopic(QWidget* owner, std::int32_t topic) {
         showProgramMessage(owner, MessageHelpFileMissing, MessageIcon::Warning);
         return;
     }
-    openUrlExternally(page);
+    // The page is there but nothing on the desktop would show it (no browser, no launcher): to the
+    // user that is help that cannot be found, and saying nothing would look like a dead menu item.
+    if (!openUrlExternally(page)) showProgramMessage(owner, MessageHelpFileMissing, MessageIcon::Warning);
 }
 
 void TForm1::Pagact_hlpClick() { showHelpTopic(this, helpContextOfTool(type)); }
 
 void TForm1::Contenidos_hlpClick() { showHelpTopic(this, HelpContentsTopic); }
 
-// A failure of the desktop to open the address is not reported.
-void TForm1::M_novedadesClick() { openUrlExternally(QUrl(productWebAddress())); }
+void TForm1::M_novedadesClick() {
+    const QString address = productWebAddress();
+    if (openUrlExternally(QUrl(address))) return;
+    dialogPort().showMessage(this, QStringLiteral("ZEMA"), webPageNotOpenedText(isSpanishLoaded() != 0, address),
+                             MessageIcon::Warning);
+}

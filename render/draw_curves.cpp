@@ -107,7 +107,7 @@ void drawPointLocusPolyline(Canvas& canvas, CurveElement* locus, Colour colour, 
         canvas.lineTo(b.x, b.y);
     };
     for (int i = 0; i + 1 < n; ++i) piece(i, i + 1);
-    if (locus->mode == 1 && n > 1) piece(n - 1, 0);
+    if (isClosedLocus(locus) && n > 1) piece(n - 1, 0);
     if (sampleColours) canvas.setPen(basePen);
 }
 

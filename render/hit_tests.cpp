@@ -98,7 +98,7 @@ int hitSampleChords(const CurveElement* curve, double& distance, int& i, int& j,
             return 1;
         }
     }
-    if (!graph && curve->mode == 1 && n > 1 && !isBreak(curve, 0) && !isBreak(curve, n - 1) &&
+    if (isClosedLocus(curve) && n > 1 && !isBreak(curve, 0) && !isBreak(curve, n - 1) &&
         hitSegment(s[0], s[n - 1], x) && computeDistance(s[n - 1], s[0]) < LocusJump) {
         i = 0;
         j = n - 1;

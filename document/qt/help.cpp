@@ -105,3 +105,9 @@ bool openUrlExternally(const QUrl& url) {
 QString productWebAddress() {
     return QString::fromStdString(unscrambleText(std::string_view(ScrambledWebAddress, sizeof ScrambledWebAddress - 1)));
 }
+
+QString webPageNotOpenedText(bool spanish, const QString& address) {
+    return (spanish ? QStringLiteral("No se ha podido abrir el navegador. La página está en ")
+                    : QStringLiteral("The web browser could not be started. The page is at ")) +
+           address;
+}

@@ -38,3 +38,7 @@ bool openUrlExternally(const QUrl& url);
 
 // The product's web address, kept scrambled among the built-in texts.
 QString productWebAddress();
+
+// What the user reads when the desktop would not open the web address (no browser, no launcher):
+// the address itself is in it, to be typed elsewhere. The language follows the help pages'.
+QString webPageNotOpenedText(bool spanish, const QString& address);

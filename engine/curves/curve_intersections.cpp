@@ -1,6 +1,6 @@
-// Curve intersections: the curve is walked chord by chord and each chord is met with the other
-// element by its class. The resampling is undone by guards, so every way out of the walk leaves
-// both curves with their own sample counts.
+// Curve intersections: the curve is walked chord by chord (a closed locus's closing chord too) and
+// each chord is met with the other element by its class. The resampling is undone by guards, so
+// every way out of the walk leaves both curves with their own sample counts.
 #include "engine/curves/curve_intersections.h"
 
 #include <algorithm>
@@ -81,17 +81,24 @@ bool pickSolution(int n, int which, Point p1, Point p2, Point& out) {
     return n > 0;
 }
 
+// How many chords a walk of the curve's n samples takes: a closed locus's last one runs from its
+// last sample back to its first (sample n, taken modulo n).
+std::int32_t chordEnds(const CurveElement* curve, std::int32_t n) {
+    return n > 1 && isClosedLocus(curve) ? n + 1 : n;
+}
+
 // The first crossing of the chord a-b with the other curve's own polyline.
 bool meetOtherCurve(const CurveElement* e, Point a, Point b, Point& out) {
     const std::int32_t n = usableSamples(e);
     if (n < 1) return false;
     const bool graph = e->kind == KindRepresentacionFuncion;
     Point prev = sampleAt(e, 0);
-    for (std::int32_t i = 1; i < n; ++i) {
+    for (std::int32_t k = 1; k < chordEnds(e, n); ++k) {
+        const std::int32_t i = k % n;
         const Point t = sampleAt(e, i);
-        if (computeDistance(prev, t) > OtherCurveJump || missing(e, i) || missing(e, i - 1) ||
-            (graph && !isGraphContinuousAt(e, i - 1)) ||
-            (!graph && computeDistance(sampleAt(e, i - 1), t) > LocusJump)) {
+        if (computeDistance(prev, t) > OtherCurveJump || missing(e, i) || missing(e, k - 1) ||
+            (graph && !isGraphContinuousAt(e, k - 1)) ||
+            (!graph && computeDistance(sampleAt(e, k - 1), t) > LocusJump)) {
             prev = t;
             continue;
         }
@@ -179,10 +186,11 @@ std::int32_t curveIntersections(CurveElement* c, elem* other, std::vector<Point>
         const bool graph = c->kind == KindRepresentacionFuncion;
         found.reserve(static_cast<std::size_t>(n));
         Point prev = n > 0 ? sampleAt(c, 0) : Point{};
-        for (std::int32_t l = 1; l < n; ++l) {
+        for (std::int32_t k = 1; k < chordEnds(c, n); ++k) {
+            const std::int32_t l = k % n;
             const Point s = sampleAt(c, l);
-            if ((graph && !isGraphContinuousAt(c, l - 1)) || missing(c, l) || missing(c, l - 1) ||
-                (!graph && computeDistance(sampleAt(c, l - 1), s) > LocusJump)) {
+            if ((graph && !isGraphContinuousAt(c, k - 1)) || missing(c, l) || missing(c, k - 1) ||
+                (!graph && computeDistance(sampleAt(c, k - 1), s) > LocusJump)) {
                 prev = s;
                 continue;
             }

@@ -383,6 +383,10 @@ std::int32_t isGridDrivenLocus(const elem* locus) {
     return locus->parent2->kind == KindPuntoEnCuadricula ? 1 : 0;
 }
 
+std::int32_t isClosedLocus(const elem* curve) {
+    return curve && curve->kind == KindLugarGeometrico && curve->mode == 1 ? 1 : 0;
+}
+
 std::int32_t hasSoundSamples(const CurveElement* curve) {
     const std::int32_t n = curve->sampleCount;
     if (n < 0 || n > MaxCurveSamples) return 0;

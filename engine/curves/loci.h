@@ -38,6 +38,9 @@ std::int32_t canBuildLocus(ConstructionRequest* request);
 std::int32_t isCompositeLocus(const elem* locus);
 // 1 when a locus is driven by a point on a grid: a point set over the view, not a curve.
 std::int32_t isGridDrivenLocus(const elem* locus);
+// 1 for a locus whose sweep closed (`mode` 1): its polyline runs on from the last sample back to
+// the first. Drawing, picking and the curve intersections all take that chord; a graph never.
+std::int32_t isClosedLocus(const elem* curve);
 // 1 when the sample count lies within 0..MaxCurveSamples and every sample array holds that many.
 std::int32_t hasSoundSamples(const CurveElement* curve);
 

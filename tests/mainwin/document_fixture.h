@@ -1,10 +1,12 @@
 // The window with its document commands: message boxes and file dialogs answered from a script,
-// no open document before or after a test, the built-in texts, and a temporary folder for files.
+// menu items chosen by a click, no open document before or after a test, the built-in texts, and a
+// temporary folder for files.
 #pragma once
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -141,6 +143,19 @@ private:
         return p;
     }
 };
+
+// Texts in failure messages as text, not as the bytes of their characters.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// The user's way to a menu command: the menu opened over the window, a click on the item.
+inline void chooseFromMenu(QWidget& window, QMenu* menu, QAction* item) {
+    menu->popup(window.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const QRect where = menu->actionGeometry(item);
+    ASSERT_FALSE(where.isEmpty()) << item->objectName().toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, where.center());
+    EXPECT_FALSE(menu->isVisible());
+}
 
 class DocumentsTest : public FormTest {
 protected:

@@ -107,6 +107,17 @@ TEST_F(DocumentsTest, TheMenuItemAndTheComboBoxSwitchToTheirDocument) {
     expectInStep(f, {"Documento 1", "Documento 2", "Documento 3"});
 }
 
+// The combo box never takes the keyboard: a letter typed on it goes to the window, where the
+// list's own search would otherwise jump to the first name starting with it.
+TEST_F(DocumentsTest, ALetterTypedOnTheComboBoxDoesNotSwitchTheDocument) {
+    TForm1& f = startForm();
+    f.B_NuevoClick();
+    ASSERT_EQ(currentDocument, documentList[1].get());
+    QTest::keyClick(f.CB_doc, Qt::Key_D);
+    EXPECT_EQ(currentDocument, documentList[1].get());
+    expectInStep(f, {"Documento 1", "Documento 2"});
+}
+
 TEST_F(DocumentsTest, SwitchingEmptiesTheTraceLayerAndShowsTheDocumentsUnits) {
     TForm1& f = startForm();
     f.B_NuevoClick();
@@ -248,6 +259,42 @@ TEST_F(DocumentsTest, ClosingTheOnlyDocumentHidesTheUserInterfaceUntilNew) {
     f.B_NuevoClick();
     EXPECT_EQ(f.documentTitle(currentDocument), QStringLiteral("Documento 2"));
 }
+
+struct LastCloseRow {
+    const char* name;
+    QMenu* TForm1::*menu;
+    QAction* TForm1::*item;
+    int documentsBefore;
+};
+
+void PrintTo(const LastCloseRow& r, std::ostream* os) { *os << r.name; }
+
+class LastClose : public DocumentsTest, public ::testing::WithParamInterface<LastCloseRow> {};
+
+// The blank placeholder left behind is nobody's document: the box names none until New.
+TEST_P(LastClose, TheComboBoxNamesNoDocumentUntilNew) {
+    const LastCloseRow& r = GetParam();
+    TForm1& f = startForm();
+    for (int i = 1; i < r.documentsBefore; ++i) f.B_NuevoClick();
+    chooseFromMenu(f, f.*r.menu, f.*r.item);
+    ASSERT_EQ(documentCounter, -1);
+    EXPECT_EQ(f.CB_doc->currentText().toStdString(), "");
+    EXPECT_EQ(f.CB_doc->currentIndex(), -1);
+    EXPECT_FALSE(f.CB_doc->isEnabled());
+
+    f.Nuevo1->trigger();
+    expectInStep(f, {"Documento 1"});
+    EXPECT_EQ(f.CB_doc->currentText().toStdString(), "Documento 1");
+    EXPECT_TRUE(f.CB_doc->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, LastClose,
+                         ::testing::Values(
+                             // name                      menu               item                   documents
+                             LastCloseRow{"CloseAllOfThree", &TForm1::Archivo1, &TForm1::M_cerrartodo, 3},
+                             LastCloseRow{"CloseAllOfOne", &TForm1::M_documento, &TForm1::M_doc_cerrartodo, 1},
+                             LastCloseRow{"CloseTheOnly", &TForm1::Archivo1, &TForm1::M_cerrardoc, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DocumentsTest, CancelWhileClosingTheWindowKeepsItOpenWithTheDocumentsLeft) {
     TForm1& f = startForm();

@@ -98,6 +98,7 @@ TEST_P(OpenFile, EachKindOfFileGetsItsResultAndAFailureChangesNothing) {
         EXPECT_EQ(f.CB_doc->count(), 1);
         EXPECT_EQ(f.M_documento->actions().size(), 9);
         EXPECT_EQ(f.windowTitle(), QStringLiteral("ZEMA - Documento 1"));
+        EXPECT_TRUE(recent.empty());
     }
 }
 
@@ -157,6 +158,8 @@ TEST_F(DocumentsTest, OpeningWhileNoDocumentIsShownReplacesThePlaceholder) {
     EXPECT_TRUE(f.Panel1->isVisible());
     EXPECT_TRUE(f.Guardar->isVisible());
     EXPECT_EQ(f.CB_doc->count(), 1);
+    EXPECT_EQ(f.CB_doc->currentText().toStdString(), "plano");
+    EXPECT_TRUE(f.CB_doc->isEnabled());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("ZEMA - plano"));
     f.B_NuevoClick();
     EXPECT_EQ(f.documentTitle(currentDocument), QStringLiteral("Documento 1"));

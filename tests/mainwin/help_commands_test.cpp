@@ -1,5 +1,6 @@
 // The Help menu of the main window: pages by tool and language opened through the desktop, the
-// missing-help message through the dialog port, and the web link. No browser is ever started.
+// missing-help message through the dialog port, the web link, and the message when the desktop
+// opens nothing. No browser is ever started.
 #include <QDir>
 #include <QFile>
 
@@ -15,7 +16,7 @@ protected:
         DocumentsTest::SetUp();
         previous_ = setUrlOpener([this](const QUrl& u) {
             opened.push_back(u);
-            return true;
+            return desktopOpens;
         });
         programOptions.programFolder = pathIn(QStringLiteral("program")).toStdString() + "/";
         ASSERT_TRUE(QDir().mkpath(pathIn(QStringLiteral("program"))));
@@ -33,6 +34,7 @@ protected:
     }
 
     std::vector<QUrl> opened;
+    bool desktopOpens = true;  // false: no browser or launcher takes the address
 
 private:
     UrlOpener previous_;
@@ -86,6 +88,51 @@ TEST_F(HelpMenu, NewsOpensTheWebAddress) {
     EXPECT_EQ(opened[0].scheme(), QStringLiteral("https"));
     EXPECT_TRUE(dialogs.messages.empty());
 }
+
+// Without a browser or a launcher the desktop refuses the address: the user is told, in a box.
+struct RefusedRow {
+    const char* name;
+    QAction* TForm1::*item;
+    bool spanish;
+    const char* text;  // the text shown; the web address is appended to the web link's
+};
+
+void PrintTo(const RefusedRow& r, std::ostream* os) { *os << r.name; }
+
+class RefusedByTheDesktop : public HelpMenu, public ::testing::WithParamInterface<RefusedRow> {};
+
+TEST_P(RefusedByTheDesktop, SaysSoInAMessageBox) {
+    const RefusedRow& r = GetParam();
+    for (const char* language : {"es", "en"}) {
+        page(language, "index.html");
+        page(language, "edit.html");
+    }
+    desktopOpens = false;
+    TForm1& f = startForm();
+    if (!r.spanish) {
+        ClassNameTexts.set(0, "point");
+        ClassNameTexts.set(1, "line");
+    }
+    ASSERT_EQ(isSpanishLoaded(), r.spanish ? 1 : 0);
+    chooseFromMenu(f, f.Ayuda1, f.*r.item);
+    ASSERT_EQ(opened.size(), 1u);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const ScriptedDialogs::Shown& m = dialogs.messages[0];
+    EXPECT_EQ(m.caption.toStdString(), "ZEMA");
+    EXPECT_EQ(m.icon, MessageIcon::Warning);
+    const bool web = f.*r.item == f.M_novedades;
+    EXPECT_EQ(m.text.toStdString(), std::string(r.text) + (web ? productWebAddress().toStdString() : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, RefusedByTheDesktop,
+    ::testing::Values(
+        // name               item                      Spanish text
+        RefusedRow{"Contents", &TForm1::Contenidos_hlp, true,  "No se ha encontrado el archivo de ayuda"},
+        RefusedRow{"CurrentPage", &TForm1::Pagact_hlp,  true,  "No se ha encontrado el archivo de ayuda"},
+        RefusedRow{"News",     &TForm1::M_novedades,    true,  "No se ha podido abrir el navegador. La página está en "},
+        RefusedRow{"NewsInEnglish", &TForm1::M_novedades, false, "The web browser could not be started. The page is at "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HelpMenu, ShippedPagesHaveAnAnchorForEveryToolInBothLanguages) {
     const QString shipped = QDir::cleanPath(QStringLiteral(ZEMA_FIXTURES "/../../../help"));

@@ -92,6 +92,34 @@ TEST_F(RecentFilesMenu, OpeningAFileAddsItAndReopeningFromTheMenuMovesItToTheTop
     EXPECT_EQ(QString::fromStdString(currentDocument->filePath), a);
 }
 
+// Only a file that was read joins the list: one that fails, from the Open dialog or from the list
+// itself, is reported and leaves the list as it was.
+TEST_F(RecentFilesMenu, AFileThatFailsToOpenIsNotAdded) {
+    TForm1& f = startForm();
+    const QString good = construction(QStringLiteral("bueno.zem"));
+    const QString broken = construction(QStringLiteral("roto.zem"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() - 30));  // inside the last record: recognised, then unreadable
+    file.close();
+
+    dialogs.openPaths = {good, broken, pathIn(QStringLiteral("no_existe.zem"))};
+    for (int i = 0; i < 3; ++i) chooseFromMenu(f, f.Archivo1, f.Abrir1);
+    EXPECT_EQ(shownPaths(f), QStringList({good}));
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_TRUE(dialogs.showed(1098, MessageIcon::Error));
+
+    // A listed file that has gone bad since.
+    f.addRecentFile(broken);
+    ASSERT_EQ(shownPaths(f), QStringList({broken, good}));
+    chooseFromMenu(f, f.M_abrir_recientes, f.M_abrir_recientes->actions().at(1));  // the good one first
+    ASSERT_EQ(shownPaths(f), QStringList({good, broken}));
+    chooseFromMenu(f, f.M_abrir_recientes, f.M_abrir_recientes->actions().at(1));
+    EXPECT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(shownPaths(f), QStringList({good, broken}));
+    EXPECT_EQ(documentList.size(), 2u);
+}
+
 TEST_F(RecentFilesMenu, APathWithAnAmpersandIsShownVerbatimAndOpenedExactly) {
     TForm1& f = startForm();
     const QString path = construction(QStringLiteral("x & y.zem"));

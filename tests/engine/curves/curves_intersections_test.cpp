@@ -2,8 +2,10 @@
 // resampling primitive, and intersection points of case 42 solved by the real curve engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "tests/engine/curves/curves_test_support.h"
 #include "engine/curves/curve_intersections.h"
@@ -35,6 +37,23 @@ public:
     static elem* placed(elem* e) {
         recomputeElement(e);
         return e;
+    }
+    // Intersection points of the curve and the other element, as the tool makes them: the
+    // crossings 0 .. count - 1 in curve order.
+    static std::vector<elem*> crossingPoints(CurveElement* curve, elem* other, std::int32_t count) {
+        std::vector<elem*> points;
+        creationContext.currentTool = ToolPuntoInter;
+        for (std::int32_t i = 0; i < count; ++i) {
+            ConstructionRequest request;
+            request.kind = KindPuntoInterseccion;
+            request.parent1 = curve;
+            request.parent2 = other;
+            request.mode = 42;
+            request.aux = i;
+            points.push_back(createElement(&request));
+        }
+        creationContext.currentTool = ToolSel;
+        return points;
     }
 };
 
@@ -158,21 +177,52 @@ TEST_F(CurveCrossings, ReallocationResamplesTheCurveAloneUnlessItIsInUse) {
     EXPECT_EQ(l->sampleCount, 120);
 }
 
+// The ring's samples start at (150, 0) and its closing chord runs up to there from just below.
+// A line dragged down through y = 0 carries its right crossing from the first chord onto the
+// closing one: both intersection points stay on the ring all the way.
+TEST_F(CurveCrossings, AClosedLocusIsCrossedOnItsClosingChordToo) {
+    CurveElement* l = ringLocus();
+    ASSERT_EQ(l->mode, 1);
+    elem* line = horizontal(0.2);
+    const std::vector<elem*> points = crossingPoints(l, line, 2);
+    for (double y : {0.2, 0.05, 0.0, -0.05, -0.2, -0.5}) {
+        SCOPED_TRACE(y);
+        line->parent1->y = line->parent2->y = y;
+        recompute();
+        ASSERT_EQ(points[0]->defined, 1);
+        ASSERT_EQ(points[1]->defined, 1);
+        const double right = std::max(points[0]->x, points[1]->x);
+        const double left = std::min(points[0]->x, points[1]->x);
+        const double dx = std::sqrt(50.0 * 50.0 - y * y);
+        EXPECT_NEAR(right, 100 + dx, 0.005);
+        EXPECT_NEAR(left, 100 - dx, 0.005);
+        EXPECT_NEAR(points[0]->y, y, 1e-9);
+    }
+}
+
+// The same chord of the other curve, when the closed locus is the one met.
+TEST_F(CurveCrossings, AnotherCurveMeetsTheClosingChordOfAClosedLocus) {
+    CurveElement* ring = ringLocus();
+    elem* seg = make(KindSegmento, point(0, -0.2), point(400, -0.2));
+    elem* driver = pointOn(seg, 0.5);
+    CurveElement* bar = locus(make(KindPuntoMedio, driver, point(0, 0)), driver);  // y = -0.1, x 0..200
+    recompute();
+    ASSERT_EQ(bar->mode, 0);
+    const double dx = std::sqrt(50.0 * 50.0 - 0.01);
+    for (auto [c, e] : {std::pair{ring, bar}, std::pair{bar, ring}}) {
+        std::vector<Point> out;
+        ASSERT_EQ(curveIntersections(c, e, out), 2) << (c == ring ? "ring first" : "bar first");
+        const double right = std::max(out[0].x, out[1].x);
+        const double left = std::min(out[0].x, out[1].x);
+        EXPECT_NEAR(right, 100 + dx, 0.005);
+        EXPECT_NEAR(left, 100 - dx, 0.005);
+    }
+}
+
 TEST_F(CurveCrossings, IntersectionPointsFollowTheirIndexAmongTheCrossings) {
     CurveElement* l = ringLocus();
     elem* line = horizontal(25);
-    std::vector<elem*> points;
-    creationContext.currentTool = ToolPuntoInter;
-    for (std::int32_t i : {0, 1, 2}) {
-        ConstructionRequest request;
-        request.kind = KindPuntoInterseccion;
-        request.parent1 = l;
-        request.parent2 = line;
-        request.mode = 42;
-        request.aux = i;
-        points.push_back(createElement(&request));
-    }
-    creationContext.currentTool = ToolSel;
+    const std::vector<elem*> points = crossingPoints(l, line, 3);
     ASSERT_EQ(points[0]->mode, 42);
     recompute();
     const double dx = 50 * std::cos(std::numbers::pi / 6);
