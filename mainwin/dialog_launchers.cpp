@@ -2,6 +2,7 @@
 // user reads why nothing opens and the caller gets a cancelled window.
 #include "mainwin/dialog_launchers.h"
 
+#include "dialogs/EDITELEM.h"
 #include "mainwin/dialog_port.h"
 
 void showWindowNotAvailable(QWidget* owner) {
@@ -17,7 +18,7 @@ std::int32_t notAvailable(QWidget* owner) {
 
 }  // namespace
 
-std::int32_t openElementEditor(QWidget* owner, elem*) { return notAvailable(owner); }
+std::int32_t openElementEditor(QWidget* owner, elem* element) { return runElementEditor(owner, element); }
 
 std::int32_t openTextEditor(QWidget* owner, QPoint,
                             const std::function<void(const std::vector<std::string>& lines)>&) {
@@ -39,14 +40,18 @@ std::int32_t openIterationWindow(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openIterationCountWindow(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openParametricColourWindow(QWidget* owner, std::int32_t&) { return notAvailable(owner); }
 
-bool chooseRgbColour(QWidget* owner, std::int32_t&) {
-    showWindowNotAvailable(owner);
-    return false;
+bool chooseRgbColour(QWidget* owner, std::int32_t& colour) {
+    const std::optional<std::int32_t> chosen = dialogPort().chooseColour(owner, colour);
+    if (!chosen) return false;
+    colour = *chosen;
+    return true;
 }
 
-bool chooseFontWithColour(QWidget* owner, tFont&) {
-    showWindowNotAvailable(owner);
-    return false;
+bool chooseFontWithColour(QWidget* owner, tFont& font) {
+    const std::optional<tFont> chosen = dialogPort().chooseFont(owner, font, ElementFontSizeLimit);
+    if (!chosen) return false;
+    font = *chosen;
+    return true;
 }
 
 std::int32_t openGeneralOptions(QWidget* owner) { return notAvailable(owner); }
