@@ -438,6 +438,34 @@ TEST_F(ElementEditorTest, AParametersUnitComesFromTheFourEntryMenu) {
     EXPECT_EQ(p->measureKind, 3);
 }
 
+TEST_F(ElementEditorTest, TheEditedElementFollowsACheckpointTakenWhileTheEditorIsOpen) {
+    // After an undo the live list is the history's own: the next checkpoint replaces it.
+    recordUndoStep();
+    b->colour = 0x111111;
+    ASSERT_EQ(undoOneStep(), 1);
+    b = currentDocument->firstElement->nextElement;
+    const std::vector<std::uint8_t> before = saved();
+    edit(b, [](TEdit_elem& w) {
+        const elem* held = w.editedElement;
+        recordUndoStep();
+        EXPECT_NE(w.editedElement, held) << "the checkpoint replaced the live list";
+        ASSERT_NE(w.editedElement, nullptr);
+        std::int32_t i = 0;
+        elem* live = currentDocument->firstElement;
+        while (live && live != w.editedElement) {
+            live = live->nextElement;
+            ++i;
+        }
+        EXPECT_EQ(live, w.editedElement) << "the editor holds an element of the live list";
+        EXPECT_EQ(i, 1);
+        click(w.paletteButtons[9]);
+        click(w.BAceptar);
+    });
+    EXPECT_EQ(currentDocument->firstElement->nextElement->colour, 0xFF00FF);
+    ASSERT_EQ(undoOneStep(), 1);
+    EXPECT_EQ(saved(), before);
+}
+
 TEST_F(ElementEditorTest, DeletingFromTheEditorTakesTheDependentsAndClosesSafely) {
     make(KindSegmento, a, b);
     edit(a, [](TEdit_elem& w) {

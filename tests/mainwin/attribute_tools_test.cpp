@@ -243,6 +243,27 @@ TEST_F(AttributeTools, AFontWhoseColourIsTheBackgroundKeepsTheElementsColour) {
     EXPECT_EQ(dialogs.fontRequests[0].fontColour, 0x0000FF);
 }
 
+TEST_F(AttributeTools, TheFontButtonAsksOnceForTheWholeSelection) {
+    make(KindDistanciaPuntoPunto, b, c);
+    for (std::int32_t i : {3, 6, 7}) nth(i)->selected = 1;
+    tFont chosen = *nth(6)->font;
+    chosen.fontName = "Liberation Mono";
+    chosen.fontColour = 0x00AA00;
+    dialogs.fonts.push_back(chosen);
+    const std::int32_t segmentColour = nth(3)->colour;
+    const std::int32_t stepsBefore = steps();
+    QTest::mouseClick(form->B_font, Qt::LeftButton);
+    ASSERT_EQ(dialogs.fontRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fontRequests[0].fontColour, currentDocument->backgroundColour == 0 ? 0xFFFFFF : 0x000000);
+    for (std::int32_t i : {6, 7}) {
+        EXPECT_EQ(nth(i)->font->fontName, "Liberation Mono");
+        EXPECT_EQ(nth(i)->colour, 0x00AA00);
+    }
+    EXPECT_EQ(nth(3)->colour, segmentColour) << "a segment has no font";
+    EXPECT_EQ(steps(), stepsBefore + 1);
+    EXPECT_EQ(form->type, ToolSel);
+}
+
 TEST_F(AttributeTools, TheColourDialogEntryTakesItsColourAndCancelGoesBackToRed) {
     CanvasStateMachine* m = form->canvasMachine();
     dialogs.colours.push_back(0x336699);
