@@ -53,16 +53,6 @@ constexpr ShapeChoice AngleShapes[] = {
     {ToolFormaAngulo1, &TForm1::B_edit_ang1}, {ToolFormaAngulo2, &TForm1::B_edit_ang2},
     {ToolFormaAngulo3, &TForm1::B_edit_ang3},
 };
-constexpr ShapeChoice CheckTools[] = {
-    {ToolCompPar, &TForm1::B_comp_par}, {ToolCompPer, &TForm1::B_comp_per}, {ToolComp3pa, &TForm1::B_comp_3pa},
-    {ToolCompPert, &TForm1::B_comp_pert}, {ToolCompEq, &TForm1::B_comp_eq},
-};
-constexpr ShapeChoice AxesTools[] = {
-    {ToolEjes, &TForm1::B_N_ejes}, {ToolEcoord, &TForm1::B_N_ecoord}, {ToolPuncoord, &TForm1::B_puncoord},
-    {ToolRepPun, &TForm1::B_rep_pun}, {ToolCuadricula, &TForm1::B_N_cuadricula},
-};
-constexpr ShapeChoice VectorTools[] = {{ToolVector, &TForm1::B_vector}, {ToolVectorSuma, &TForm1::B_vectorsuma}};
-
 // The code of the sub-button that is down, or `fallback`.
 int downChoice(const TForm1& form, std::span<const ShapeChoice> choices, int fallback) {
     for (const ShapeChoice& c : choices)
@@ -204,9 +194,21 @@ void TForm1::paletteMouseUp(QToolButton* parent) {
         if (t) t->stop();
     heldPaletteParent = nullptr;
     showPalette(parent, false);
-    if (parent == B_comp_1) chooseCheckTool(downChoice(*this, CheckTools, lastCheckTool));
-    else if (parent == B_hejes_1) chooseAxesTool(downChoice(*this, AxesTools, lastAxesTool));
-    else if (parent == B_hvector_1) chooseVectorTool(downChoice(*this, VectorTools, lastVectorTool));
+    // The sub-button down gives the tool, else the one the palette gave last.
+    const auto down = [](auto buttonFor, std::initializer_list<int> codes, int fallback) {
+        for (int code : codes)
+            if (QToolButton* b = buttonFor(code); b && b->isChecked()) return code;
+        return fallback;
+    };
+    if (parent == B_comp_1)
+        chooseCheckTool(down([this](int code) { return checkButtonFor(code); },
+                             {ToolCompPar, ToolCompPer, ToolComp3pa, ToolCompPert, ToolCompEq}, lastCheckTool));
+    else if (parent == B_hejes_1)
+        chooseAxesTool(down([this](int code) { return axesButtonFor(code); },
+                            {ToolEjes, ToolEcoord, ToolPuncoord, ToolRepPun, ToolCuadricula}, lastAxesTool));
+    else if (parent == B_hvector_1)
+        chooseVectorTool(down([this](int code) { return vectorButtonFor(code); }, {ToolVector, ToolVectorSuma},
+                              lastVectorTool));
     else if (parent == B_color || parent == B_color_relleno) takeColourChoice(parent);
     else takeShapeChoice(parent);
 }
