@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -464,6 +465,34 @@ TEST_F(ElementEditorTest, TheEditedElementFollowsACheckpointTakenWhileTheEditorI
     EXPECT_EQ(currentDocument->firstElement->nextElement->colour, 0xFF00FF);
     ASSERT_EQ(undoOneStep(), 1);
     EXPECT_EQ(saved(), before);
+}
+
+TEST_F(ElementEditorTest, AMeasurementsParentsBlinkWhileItIsEditedAndStopAfterwards) {
+    elem* distance = make(KindDistanciaPuntoPunto, a, b);
+    CanvasStateMachine* m = form->canvasMachine();
+    ASSERT_NE(m, nullptr);
+    edit(distance, [this, m](TEdit_elem& w) {
+        EXPECT_TRUE(form->blinkTimer->isActive());
+        ASSERT_EQ(m->pickedInputs.size(), 2u);
+        EXPECT_EQ(m->pickedInputs[0], a);
+        EXPECT_EQ(m->pickedInputs[1], b);
+        click(w.BAceptar);
+    });
+    EXPECT_FALSE(form->blinkTimer->isActive());
+    EXPECT_TRUE(m->pickedInputs.empty());
+}
+
+TEST_F(ElementEditorTest, TheParametricColourButtonHandsTheElementToTheParametricColourTool) {
+    edit(a, [](TEdit_elem& w) {
+        click(w.Bcolorpar);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.closeCode, 1);
+    });
+    CanvasStateMachine* m = form->canvasMachine();
+    EXPECT_EQ(m->type, ToolColorPar);
+    EXPECT_TRUE(form->B_colorpar->isChecked());
+    EXPECT_EQ(constructionRequest->parent1, a);
+    EXPECT_EQ(m->stepIndex, 1) << "the tool waits for the number that drives the colour";
 }
 
 TEST_F(ElementEditorTest, DeletingFromTheEditorTakesTheDependentsAndClosesSafely) {
