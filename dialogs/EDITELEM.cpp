@@ -76,14 +76,9 @@ bool hasNameToggle(const elem* e) {
     if (classIn(e, {ClassNumero, ClassFuncion, ClassTabla, ClassEcuacion, ClassCoordenadas, ClassPropiedad,
                     ClassBoton, ClassBitmap, ClassIteracion}))
         return false;
-    switch (e->kind) {
-    case KindLugarGeometrico:
-    case KindEjesCoordenadas:
-    case KindNombre:
-    case KindCuadricula:
-    case KindRepresentacionFuncion: return false;
-    default: return true;
-    }
+    const std::int32_t k = e->kind;
+    return k != KindLugarGeometrico && k != KindEjesCoordenadas && k != KindNombre && k != KindCuadricula &&
+           k != KindRepresentacionFuncion;
 }
 
 bool hasSampleCount(const elem* e) {
