@@ -201,6 +201,16 @@ public:
     void M_hejesClick(QObject* sender);
     void M_hvectorClick(QObject* sender);
     void resetPaletteDefaults();
+    // The palette a parent button opens shown next to it, or hidden (the shape buttons' operation
+    // hides all three shape palettes).
+    void showPalette(QToolButton* parent, bool show);
+    // Press and hold of a palette's parent button: the press starts the palette's timer, the moves
+    // press the sub-button under the pointer (global position), the release takes the choice.
+    void paletteMouseDown(QToolButton* parent);
+    void paletteMouseMove(QToolButton* parent, QPoint globalPosition);
+    void paletteMouseUp(QToolButton* parent);
+    // The palette of a parent button, or null.
+    QWidget* paletteOf(const QToolButton* parent) const;
 
     // Hints and captions from the text tables.
     void applyTextsToControls();
@@ -387,6 +397,7 @@ public:
     QTimer* vectorPaletteTimer = nullptr;
     QTimer* movementReleaseTimer = nullptr;
     elem* activeMovementButton = nullptr;  // the movement button shown pressed until its release
+    QToolButton* heldPaletteParent = nullptr;  // the palette parent button held down, or null
 
     // --- Controls, named as in the form ---------------------------------------------------------
     ClientArea* clientArea = nullptr;   // the client area: everything below the menu bar
@@ -702,6 +713,14 @@ private:
     QToolButton* axesButtonFor(int code) const;
     QToolButton* vectorButtonFor(int code) const;
     void takePaletteChoice(QToolButton* parent, QToolButton* choice);
+    // The press-and-hold watchers on the eight palette parents.
+    void installPaletteHolds();
+    // The colour palette's choice for the held colour or fill button, then its tool.
+    void takeColourChoice(QToolButton* held);
+    // A shape palette's choice, then its tool.
+    void takeShapeChoice(QToolButton* parent);
+    // `chosenColour` handed to the canvas, which colours with it.
+    void shareChosenColour();
 
     // The canvas state machine on this window's widgets, made by FormCreate.
     void bindCanvas();

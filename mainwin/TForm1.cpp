@@ -102,8 +102,8 @@ constexpr ButtonBinding ButtonBindings[] = {
     {BUTTON(B_redefpun),            &TForm1::B_redefpunClick,      nullptr},
     {BUTTON(B_elimelem),            nullptr,                       &TForm1::BotEditClick},
     {BUTTON(B_vernover),            nullptr,                       &TForm1::BotEditClick},
-    // The colour and shape buttons reach BotEditClick through their press-and-hold palettes; until
-    // those open on a long press, a click goes there directly.
+    // The colour and shape buttons reach BotEditClick through their press-and-hold palettes; the
+    // mouse goes there, a click() from the keyboard comes here.
     {BUTTON(B_color),               nullptr,                       &TForm1::BotEditClick},
     {BUTTON(B_color_relleno),       nullptr,                       &TForm1::BotEditClick},
     {BUTTON(B_edit_forma_punto),    nullptr,                       &TForm1::BotEditClick},
@@ -399,6 +399,7 @@ void TForm1::connectToolButtons() {
             connect(button, &QToolButton::clicked, this, [this, handler, button] { (this->*handler)(button); });
         }
     }
+    installPaletteHolds();
 }
 
 void TForm1::createBackBuffers() {
@@ -984,7 +985,12 @@ void TForm1::BotEditClick(QObject* sender) {
     // The attribute tools are made current here directly, not through selectTool.
     type = tool;
     pressSpeedButton(button);
-    if (CanvasBinding* b = canvasBinding()) b->setAttributeTool(tool);
+    shareChosenColour();
+    if (CanvasBinding* b = canvasBinding()) {
+        b->setAttributeTool(tool);
+        // Applied to a selection, the tool has handed over to the move tool.
+        followCanvasTool();
+    }
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -1062,4 +1068,5 @@ void TForm1::resetPaletteDefaults() {
     B_comp_1->setToolTip(B_comp_par->toolTip());
     B_hejes_1->setToolTip(B_N_ejes->toolTip());
     B_hvector_1->setToolTip(B_vector->toolTip());
+    shareChosenColour();
 }

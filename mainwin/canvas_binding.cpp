@@ -15,6 +15,7 @@
 #include <QWidgetAction>
 
 #include "dialogs/calc.h"
+#include "mainwin/canvas/attribute_tools.h"
 #include "mainwin/canvas/canvas_state_machine.h"
 #include "mainwin/canvas/scroll_view.h"
 #include "mainwin/canvas/special_tool_steps.h"
@@ -185,6 +186,7 @@ public:
     std::int32_t openParametricColourWindow(std::int32_t& mode) override {
         return ::openParametricColourWindow(p_.window, mode);
     }
+    bool chooseFont(tFont& font) override { return chooseFontWithColour(p_.window, font); }
     std::int32_t loadBitmapFile(std::vector<std::uint8_t>& bytes) override {
         return p_.loadBitmapFile ? p_.loadBitmapFile(bytes) : 0;
     }
@@ -279,11 +281,4 @@ void CanvasBinding::scrollView(std::int32_t axis, std::int32_t position) {
     ::scrollView(impl_->machine, axis == 0 ? ScrollAxis::Horizontal : ScrollAxis::Vertical, position);
 }
 
-void CanvasBinding::setAttributeTool(std::int32_t code) {
-    CanvasStateMachine& m = impl_->machine;
-    m.rectangleDefined = 0;
-    m.rubberBandActive = 0;
-    m.type = static_cast<ToolCode>(code);
-    m.resetConstruction();
-    m.setToolCursor();
-}
+void CanvasBinding::setAttributeTool(std::int32_t code) { chooseAttributeTool(impl_->machine, code); }

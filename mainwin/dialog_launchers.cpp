@@ -3,6 +3,7 @@
 #include "mainwin/dialog_launchers.h"
 
 #include "dialogs/Acerca.h"
+#include "dialogs/EDITELEM.h"
 #include "dialogs/MACROS.h"
 #include "dialogs/OP_ASP.h"
 #include "dialogs/OP_GEN.h"
@@ -43,7 +44,7 @@ std::int32_t withMainWindow(QWidget* owner, int (*run)(TForm1&)) {
 
 }  // namespace
 
-std::int32_t openElementEditor(QWidget* owner, elem*) { return notAvailable(owner); }
+std::int32_t openElementEditor(QWidget* owner, elem* element) { return runElementEditor(owner, element); }
 
 std::int32_t openTextEditor(QWidget* owner, QPoint,
                             const std::function<void(const std::vector<std::string>& lines)>&) {
@@ -94,14 +95,18 @@ std::int32_t openIterationCountWindow(QWidget* owner) {
 }
 std::int32_t openParametricColourWindow(QWidget* owner, std::int32_t&) { return notAvailable(owner); }
 
-bool chooseRgbColour(QWidget* owner, std::int32_t&) {
-    showWindowNotAvailable(owner);
-    return false;
+bool chooseRgbColour(QWidget* owner, std::int32_t& colour) {
+    const std::optional<std::int32_t> chosen = dialogPort().chooseColour(owner, colour);
+    if (!chosen) return false;
+    colour = *chosen;
+    return true;
 }
 
-bool chooseFontWithColour(QWidget* owner, tFont&) {
-    showWindowNotAvailable(owner);
-    return false;
+bool chooseFontWithColour(QWidget* owner, tFont& font) {
+    const std::optional<tFont> chosen = dialogPort().chooseFont(owner, font, ElementFontSizeLimit);
+    if (!chosen) return false;
+    font = *chosen;
+    return true;
 }
 
 std::int32_t openGeneralOptions(QWidget* owner) { return withMainWindow(owner, runGeneralOptionsDialog); }

@@ -57,6 +57,8 @@ std::int32_t openIterationCountWindow(QWidget* owner);
 std::int32_t openParametricColourWindow(QWidget* owner, std::int32_t& mode);
 // The RGB colour window (colours 0x00BBGGRR): true with `colour` set when one was chosen.
 bool chooseRgbColour(QWidget* owner, std::int32_t& colour);
+// The largest size the font window offers for the font of an element.
+constexpr std::int32_t ElementFontSizeLimit = 72;
 // The font window with its colour: true with `font` set when one was chosen.
 bool chooseFontWithColour(QWidget* owner, tFont& font);
 

@@ -261,17 +261,32 @@ void TForm1::FormClose() {
 }
 
 // ------------------------------------------------------------------------------------------------
-// Timer handlers. Each stops a single-shot timer by itself; what a palette tick does arrives with
-// the palettes.
+// Timer handlers. Each stops a single-shot timer by itself; a palette's tick shows the palette.
 
 void TForm1::blinkTick() {
     if (startup_ && startup_->canvas) startup_->canvas->blinkTick();
 }
-void TForm1::colourPaletteTimerTimer() {}
-void TForm1::checkPaletteTimerTimer() {}
-void TForm1::shapePaletteTimerTimer() {}
-void TForm1::axesPaletteTimerTimer() {}
-void TForm1::vectorPaletteTimerTimer() {}
+void TForm1::colourPaletteTimerTimer() {
+    colourPaletteTimer->stop();
+    showPalette(heldPaletteParent, true);
+}
+void TForm1::checkPaletteTimerTimer() {
+    checkPaletteTimer->stop();
+    showPalette(B_comp_1, true);
+}
+void TForm1::shapePaletteTimerTimer() {
+    shapePaletteTimer->stop();
+    const int tag = shapePaletteTimer->property("Tag").toInt();
+    showPalette(tag == 1 ? B_edit_forma_punto : tag == 2 ? B_edit_forma_linea : B_edit_forma_angulo, true);
+}
+void TForm1::axesPaletteTimerTimer() {
+    axesPaletteTimer->stop();
+    showPalette(B_hejes_1, true);
+}
+void TForm1::vectorPaletteTimerTimer() {
+    vectorPaletteTimer->stop();
+    showPalette(B_hvector_1, true);
+}
 void TForm1::releaseMovementButton() {
     if (startup_ && startup_->canvas) startup_->canvas->releaseMovementButton();
     else if (movementReleaseTimer) movementReleaseTimer->stop();

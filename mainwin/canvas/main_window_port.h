@@ -10,6 +10,7 @@
 #include <vector>
 
 struct elem;
+struct tFont;
 
 // The custom cursors by number, as they are loaded at start-up; 0 is the platform's standard arrow.
 enum CanvasCursor : std::int32_t {
@@ -143,4 +144,10 @@ public:
     // The bitmap file dialog: 1 with `bytes` holding a complete BMP file, 0 when cancelled, -1 when
     // the chosen file is not a readable bitmap.
     virtual std::int32_t loadBitmapFile(std::vector<std::uint8_t>& bytes) = 0;
+    // The font window with its colour, starting at `font`: true with `font` set to the choice.
+    // Without a window nothing is chosen.
+    virtual bool chooseFont(tFont& font) {
+        (void)font;
+        return false;
+    }
 };

@@ -8,6 +8,7 @@
 #include "engine/constructions/create_element.h"
 #include "engine/model/documento.h"
 #include "engine/texts/text_tables.h"
+#include "mainwin/canvas/attribute_tools.h"
 #include "mainwin/canvas/canvas_state_machine.h"
 #include "mainwin/canvas/special_tool_steps.h"
 #include "mainwin/canvas/status_line.h"
@@ -32,6 +33,7 @@ CanvasStateMachine::CanvasStateMachine(MainWindowPort& port) : port_(port) {
     if (!constructionRequest) initConstructionTables();
     installPromptAndButtonHooks(extensions);
     installSpecialToolSteps(extensions);
+    installAttributeTools(extensions);
     stepFilter = toolPickFilter(type);
     maskFromPickFilter(pickClassMask, stepFilter);
     pickContext.host = this;

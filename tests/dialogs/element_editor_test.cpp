@@ -1,0 +1,551 @@
+// The element editor over the real, started main window, operated with real clicks and typing: the
+// common attributes of one element of each class round-trip through OK, Cancel leaves the saved
+// file byte-identical, and the class-specific fields (names and labels, sample and iteration
+// counts, graph domain, decimals, table orientation, axes units, angle range, bitmap anchor, units)
+// behave with their limits. The canvas opens it from the move tool's right click and the edit tool.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../mainwin/started_window_fixture.h"
+#include "dialogs/EDITELEM.h"
+#include "document/file_format.h"
+#include "document/undo_redo.h"
+#include "engine/constructions/create_element.h"
+#include "engine/constructions/iteration.h"
+#include "engine/geometry/coordinates.h"
+#include "engine/model/element_list.h"
+#include "engine/recompute/recompute.h"
+#include "mainwin/canvas/canvas_state_machine.h"
+#include "render/picking.h"
+
+namespace {
+
+class ElementEditorTest : public StartedWindowTest {
+protected:
+    void SetUp() override {
+        StartedWindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_NE(currentDocument, nullptr);
+        a = make(KindPuntoLibre, nullptr, nullptr, nullptr, 0, 0);
+        b = make(KindPuntoLibre, nullptr, nullptr, nullptr, 160, 0);
+        c = make(KindPuntoLibre, nullptr, nullptr, nullptr, 60, 110);
+    }
+    void TearDown() override {
+        creationContext.pointList.clear();
+        StartedWindowTest::TearDown();
+    }
+
+    static elem* make(std::int32_t kind, elem* p1, elem* p2 = nullptr, elem* p3 = nullptr, double x = 0,
+                      double y = 0, std::vector<elem*> points = {}) {
+        ConstructionRequest r;
+        r.kind = kind;
+        r.parent1 = p1;
+        r.parent2 = p2;
+        r.parent3 = p3;
+        r.x = x;
+        r.y = y;
+        creationContext.pointList = points;
+        elem* e = createElement(&r);
+        creationContext.pointList.clear();
+        recomputationPass();
+        return e;
+    }
+    static std::vector<std::uint8_t> saved() { return encodeDocumentFile(*currentDocument, nullptr); }
+
+    // Opens the editor on e and lets `drive` operate it.
+    std::int32_t edit(elem* e, const std::function<void(TEdit_elem&)>& drive) {
+        dialogs.drivers.push_back([drive](QDialog& w) { drive(static_cast<TEdit_elem&>(w)); });
+        const std::int32_t result = runElementEditor(form.get(), e);
+        EXPECT_TRUE(dialogs.drivers.empty()) << "the editor was not shown";
+        return result;
+    }
+    static void click(QAbstractButton* b) {
+        ASSERT_TRUE(b->isVisible()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    static void type(QLineEdit* field, const QString& text) {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    }
+
+    elem* a = nullptr;
+    elem* b = nullptr;
+    elem* c = nullptr;
+};
+
+struct Sample {
+    const char* what;
+    std::function<elem*(ElementEditorTest&, elem*, elem*, elem*)> build;
+};
+
+// One element of each class the canvas creates, with the common attributes edited on it.
+TEST_F(ElementEditorTest, CommonAttributesOfEveryClassRoundTripThroughOk) {
+    const std::vector<Sample> samples = {
+        {"point", [](auto&, elem* a, elem*, elem*) { return a; }},
+        {"line", [](auto&, elem* a, elem* b, elem*) { return make(KindRectaPor2Puntos, a, b); }},
+        {"ray", [](auto&, elem* a, elem* b, elem*) { return make(KindSemirectaPor2Puntos, a, b); }},
+        {"segment", [](auto&, elem* a, elem* b, elem*) { return make(KindSegmento, a, b); }},
+        {"polygon", [](auto&, elem* a, elem* b, elem* c) { return make(KindPoligono, nullptr, nullptr, nullptr, 0, 0, {a, b, c}); }},
+        {"circle", [](auto&, elem* a, elem* b, elem*) { return make(KindCircunferenciaCentroPunto, a, b); }},
+        {"arc", [](auto&, elem* a, elem* b, elem* c) { return make(KindArco3Puntos, a, c, b); }},
+        {"angle", [](auto&, elem* a, elem* b, elem* c) { return make(KindAngulo, b, a, c); }},
+        {"distance", [](auto&, elem* a, elem* b, elem*) { return make(KindDistanciaPuntoPunto, a, b); }},
+        {"axes", [](auto&, elem*, elem*, elem*) {
+             elem* axes = nullptr;
+             findOrCreateAxes(axes, 1);
+             recomputationPass();
+             return axes;
+         }},
+        {"table", [](auto&, elem* a, elem* b, elem*) {
+             elem* d = make(KindDistanciaPuntoPunto, a, b);
+             return make(KindTabla, nullptr, nullptr, nullptr, 0, 0, {d});
+         }},
+        {"equation", [](auto&, elem* a, elem* b, elem*) { return make(KindEcuacionRecta, make(KindRectaPor2Puntos, a, b)); }},
+        {"coordinates", [](auto&, elem* a, elem*, elem*) { return make(KindCoordenadasPunto, a); }},
+        {"check", [](auto&, elem* a, elem* b, elem* c) {
+             return make(KindComprobadorParalelismo, make(KindRectaPor2Puntos, a, b), make(KindRectaPor2Puntos, a, c));
+         }},
+        {"conic", [](auto&, elem* a, elem* b, elem* c) {
+             elem* d = make(KindPuntoLibre, nullptr, nullptr, nullptr, 10, 150);
+             elem* e = make(KindPuntoLibre, nullptr, nullptr, nullptr, 170, 90);
+             return make(KindConica5Puntos, nullptr, nullptr, nullptr, 0, 0, {a, b, c, d, e});
+         }},
+        {"vector", [](auto&, elem* a, elem* b, elem*) { return make(KindVector, a, b); }},
+        {"button", [](auto&, elem* a, elem*, elem*) { return make(KindBotonOcultarVer, nullptr, nullptr, nullptr, 40, 40, {a}); }},
+        {"bitmap", [](auto&, elem* a, elem*, elem*) { return make(KindBitmap, a); }},
+    };
+    for (const Sample& s : samples) {
+        SCOPED_TRACE(s.what);
+        elem* e = s.build(*this, a, b, c);
+        ASSERT_NE(e, nullptr);
+        const std::int32_t index = [e] {
+            std::int32_t i = 0;
+            for (elem* x = currentDocument->firstElement; x && x != e; x = x->nextElement) ++i;
+            return i;
+        }();
+        const std::int32_t oldStyle = e->style;
+        std::int32_t newStyle = oldStyle;
+        const bool named = classOfKind(e->kind) != ClassTabla && classOfKind(e->kind) != ClassEcuacion;
+        edit(e, [&](TEdit_elem& w) {
+            EXPECT_EQ(w.editedElement, e);
+            click(w.paletteButtons[2]);  // green
+            EXPECT_TRUE(w.paletteButtons[2]->isChecked());
+            EXPECT_FALSE(w.paletteButtons[0]->isChecked());
+            for (auto* set : {w.pointStyles.data(), w.lineStyles.data()}) {
+                if (set[1]->isVisible()) {
+                    click(set[1]);
+                    newStyle = 2;
+                }
+            }
+            if (w.angleStyles[2]->isVisible()) {
+                click(w.angleStyles[2]);
+                newStyle = 3;
+            }
+            click(w.verelem);
+            if (named) type(w.ed_nom, QStringLiteral("Z9"));
+            click(w.BAceptar);
+        });
+        elem* edited = currentDocument->firstElement;
+        for (std::int32_t i = 0; i < index && edited; ++i) edited = edited->nextElement;
+        ASSERT_NE(edited, nullptr);
+        EXPECT_EQ(edited->colour, 0x00FF00);
+        EXPECT_EQ(edited->colourDriver, nullptr);
+        EXPECT_EQ(edited->style, newStyle);
+        EXPECT_EQ(edited->visible, 0);
+        if (classOfKind(edited->kind) == ClassPropiedad) {
+            const auto* check = static_cast<comprop*>(edited);
+            EXPECT_EQ(edited->mode == 1 ? check->trueText : check->falseText, "Z9");
+        } else if (classOfKind(edited->kind) == ClassBoton) {
+            EXPECT_EQ(static_cast<boton*>(edited)->caption, "Z9");
+        } else if (named) {
+            ASSERT_NE(edited->label, nullptr);
+            EXPECT_EQ(static_cast<nombre*>(edited->label)->labelText, "Z9");
+        }
+        EXPECT_EQ(currentDocument->modified, 1);
+    }
+}
+
+TEST_F(ElementEditorTest, CancelLeavesTheSavedFileByteIdentical) {
+    elem* segment = make(KindSegmento, a, b);
+    elem* distance = make(KindDistanciaPuntoPunto, a, b);
+    elem* axes = nullptr;
+    findOrCreateAxes(axes, 1);
+    static_cast<AxesElement*>(axes)->yUnit = 25.0;
+    recomputationPass();
+    for (elem* e : {segment, distance, axes}) {
+        SCOPED_TRACE(e->kind);
+        const std::vector<std::uint8_t> before = saved();
+        edit(e, [](TEdit_elem& w) {
+            click(w.paletteButtons[5]);
+            if (w.lineStyles[3]->isVisible()) click(w.lineStyles[3]);
+            click(w.verelem);
+            if (w.CB_ndec->isVisible()) {
+                w.CB_ndec->setFocus();
+                QTest::keyClick(w.CB_ndec, Qt::Key_Down);
+            }
+            if (w.Buni->isVisible()) click(w.Buni);
+            if (w.Bejeuni1->isVisible()) click(w.Bejeuni1);
+            if (w.vernom->isVisible()) click(w.vernom);
+            type(w.ed_nom, QStringLiteral("nuevo"));
+            click(w.BCancelar);
+        });
+        EXPECT_EQ(saved(), before);
+    }
+    // Esc is Cancel too.
+    const std::vector<std::uint8_t> before = saved();
+    edit(segment, [](TEdit_elem& w) {
+        click(w.paletteButtons[7]);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(saved(), before);
+}
+
+TEST_F(ElementEditorTest, NamesCreateChangeAndDeleteLabels) {
+    edit(a, [](TEdit_elem& w) {
+        type(w.ed_nom, QStringLiteral("P"));
+        click(w.BAceptar);
+    });
+    ASSERT_NE(a->label, nullptr);
+    elem* label = a->label;
+    EXPECT_EQ(label->kind, KindNombre);
+    EXPECT_EQ(static_cast<nombre*>(label)->labelText, "P");
+    // The label hidden from the name toggle, applied on OK.
+    edit(a, [](TEdit_elem& w) {
+        EXPECT_EQ(w.ed_nom->text(), QStringLiteral("P"));
+        click(w.vernom);
+        click(w.BAceptar);
+    });
+    EXPECT_EQ(a->label->visible, 0);
+    // Emptied: the label goes.
+    edit(a, [](TEdit_elem& w) {
+        type(w.ed_nom, QString());
+        click(w.BAceptar);
+    });
+    EXPECT_EQ(a->label, nullptr);
+    // A label edited as itself and emptied is deleted and nothing else is applied.
+    edit(b, [](TEdit_elem& w) {
+        type(w.ed_nom, QStringLiteral("Q"));
+        click(w.BAceptar);
+    });
+    ASSERT_NE(b->label, nullptr);
+    elem* q = b->label;
+    const std::int32_t bColour = b->colour;
+    edit(q, [](TEdit_elem& w) {
+        EXPECT_EQ(w.ed_nom->text(), QStringLiteral("Q"));
+        type(w.ed_nom, QString());
+        click(w.BAceptar);
+        EXPECT_EQ(w.editedElement, nullptr);
+    });
+    EXPECT_EQ(b->label, nullptr);
+    EXPECT_EQ(b->colour, bColour);
+    EXPECT_EQ(hitList[0], nullptr);
+}
+
+TEST_F(ElementEditorTest, TheSampleCountIsHeldWithinItsBoundsAndBadTextChangesNothing) {
+    elem* circle = make(KindCircunferenciaCentroPunto, a, b);
+    ConstructionRequest r;
+    r.kind = KindPuntoEnElemento;
+    r.parent1 = circle;
+    r.y2 = 0.25;
+    elem* driver = createElement(&r);
+    elem* mid = make(KindPuntoMedio, c, driver);
+    auto* locus = static_cast<CurveElement*>(make(KindLugarGeometrico, mid, driver));
+    ASSERT_NE(locus, nullptr);
+    ASSERT_EQ(locus->kind, KindLugarGeometrico);
+    struct Case {
+        const char* typed;
+        std::int32_t expected;
+    };
+    const std::int32_t start = locus->sampleCount;
+    for (const Case& k : {Case{"70000", 50000}, Case{"05", 50000}, Case{"5x", 50000}, Case{"5", 10}, Case{"300", 300}}) {
+        SCOPED_TRACE(k.typed);
+        edit(locus, [&](TEdit_elem& w) {
+            ASSERT_TRUE(w.Ed_npLG->isVisible());
+            type(w.Ed_npLG, QString::fromLatin1(k.typed));
+            click(w.BAceptar);
+        });
+        EXPECT_EQ(locus->sampleCount, k.expected);
+    }
+    EXPECT_NE(start, 0);
+}
+
+TEST_F(ElementEditorTest, DecimalsTableOrientationAxesUnitsAndTheAngleRange) {
+    elem* distance = make(KindDistanciaPuntoPunto, a, b);
+    distance->decimals = 12;
+    edit(distance, [](TEdit_elem& w) {
+        EXPECT_EQ(w.CB_ndec->currentIndex(), 2);
+        click(w.BAceptar);
+    });
+    EXPECT_EQ(distance->decimals, 2);
+    edit(distance, [](TEdit_elem& w) {
+        w.CB_ndec->setFocus();
+        QTest::keyClick(w.CB_ndec, Qt::Key_Down);
+        click(w.BAceptar);
+    });
+    EXPECT_EQ(distance->decimals, 3);
+    // A distance shows or hides its unit.
+    const std::int32_t unit = distance->measureKind;
+    ASSERT_NE(unit, 0);
+    edit(distance, [](TEdit_elem& w) {
+        click(w.Buni);
+        click(w.BAceptar);
+    });
+    EXPECT_EQ(distance->measureKind, 0);
+
+    elem* table = make(KindTabla, nullptr, nullptr, nullptr, 0, 0, {distance});
+    ASSERT_EQ(table->mode, ValueUndefined);
+    edit(table, [](TEdit_elem& w) {
+        EXPECT_TRUE(w.B_f_tabla->isChecked());
+        EXPECT_FALSE(w.ed_nom->isVisible());
+        click(w.B_f_tabla);
+        click(w.BAceptar);
+    });
+    EXPECT_EQ(table->mode, ValueValid);
+
+    elem* axes = nullptr;
+    findOrCreateAxes(axes, 1);
+    auto* ax = static_cast<AxesElement*>(axes);
+    ax->yUnit = 20.0;
+    edit(axes, [](TEdit_elem& w) {
+        ASSERT_TRUE(w.Bejeuni1->isEnabled());
+        click(w.Bejeuni1);
+        EXPECT_FALSE(w.Bejeuni1->isEnabled());
+        click(w.BAceptar);
+    });
+    EXPECT_EQ(ax->yUnit, ax->xUnit);
+
+    // The range marker stays even on Cancel.
+    elem* angle = make(KindAngulo, b, a, c);
+    edit(angle, [](TEdit_elem& w) {
+        click(w.B02pi);
+        click(w.BCancelar);
+    });
+    EXPECT_EQ(angle->y2, -1111.0);
+    edit(angle, [](TEdit_elem& w) {
+        EXPECT_TRUE(w.B02pi->isChecked());
+        click(w.B02pi);
+        click(w.BAceptar);
+    });
+    EXPECT_EQ(angle->y2, 0.0);
+}
+
+TEST_F(ElementEditorTest, TheBitmapAnchorAndTheColourDialog) {
+    elem* bitmap = make(KindBitmap, a);
+    edit(bitmap, [](TEdit_elem& w) {
+        EXPECT_TRUE(w.anchorButtons[0]->isChecked());
+        click(w.anchorButtons[8]);
+        click(w.BAceptar);
+    });
+    EXPECT_EQ(bitmap->mode, 9);
+    elem* free = make(KindBitmap, nullptr, nullptr, nullptr, 50, 50);
+    edit(free, [](TEdit_elem& w) {
+        EXPECT_TRUE(w.anchorButtons[0]->isVisible());
+        EXPECT_FALSE(w.anchorButtons[0]->isEnabled());
+        click(w.BCancelar);
+    });
+
+    dialogs.colours.push_back(0x123456);
+    edit(a, [](TEdit_elem& w) {
+        click(w.Brgb);
+        for (QToolButton* p : w.paletteButtons) EXPECT_FALSE(p->isChecked());
+        click(w.BAceptar);
+    });
+    EXPECT_EQ(a->colour, 0x123456);
+    EXPECT_EQ(dialogs.colourRequests.back(), 0x0000FF);
+}
+
+TEST_F(ElementEditorTest, IterationFlagsAndCountWithTheirLimit) {
+    elem* from = make(KindPuntoLibre, nullptr, nullptr, nullptr, 500, 500);
+    elem* to = make(KindPuntoLibre, nullptr, nullptr, nullptr, 520, 500);
+    creationContext.iterationRows = {{a}, {make(KindPuntoTraslacion, a, from, to)}};
+    creationContext.iterationCount = 3;
+    auto* it = static_cast<IterationElement*>(make(KindIteracion, nullptr));
+    creationContext.iterationRows.clear();
+    ASSERT_NE(it, nullptr);
+    ASSERT_EQ(it->kind, KindIteracion);
+    const std::int32_t flags[3] = {it->deepestOnly, it->drawCopyPoints, it->useOwnColour};
+    const std::vector<std::uint8_t> before = saved();
+    edit(it, [](TEdit_elem& w) {
+        for (QToolButton* f : {w.Bitf, w.Bitp, w.Bitc}) click(f);
+        click(w.BCancelar);
+    });
+    EXPECT_EQ(saved(), before) << "Cancel puts the flags back";
+    edit(it, [](TEdit_elem& w) {
+        EXPECT_EQ(w.Ed_npLG->text(), QStringLiteral("3"));
+        for (QToolButton* f : {w.Bitf, w.Bitp, w.Bitc}) click(f);
+        EXPECT_EQ(w.Bitcu->isEnabled(), static_cast<IterationElement*>(w.editedElement)->useOwnColour == 0);
+        type(w.Ed_npLG, QStringLiteral("1000000"));
+        click(w.BAceptar);
+    });
+    EXPECT_EQ(it->deepestOnly, 1 - flags[0]);
+    EXPECT_EQ(it->drawCopyPoints, 1 - flags[1]);
+    EXPECT_EQ(it->useOwnColour, 1 - flags[2]);
+    EXPECT_EQ(it->depth, clampIterationDepth(it, 1000000));
+    edit(it, [](TEdit_elem& w) {
+        type(w.Ed_npLG, QStringLiteral("0"));
+        click(w.BAceptar);
+    });
+    EXPECT_EQ(it->depth, 1);
+}
+
+TEST_F(ElementEditorTest, AGraphsDomainIsEvaluatedAndAnEmptyOneRefused) {
+    elem* f = make(KindFuncion, nullptr);
+    elem* graph = make(KindRepresentacionFuncion, f);
+    ASSERT_EQ(graph->kind, KindRepresentacionFuncion);
+    edit(graph, [](TEdit_elem& w) {
+        EXPECT_FALSE(w.ed_nom->isVisible());
+        EXPECT_TRUE(w.Lab_vi->text().startsWith(QStringLiteral("<= ")));
+        type(w.Ed_exta, QStringLiteral("2*pi"));
+        type(w.Ed_extb, QStringLiteral("10"));
+        click(w.BAceptar);
+    });
+    EXPECT_NEAR(graph->y, 2 * M_PI, 1e-12);
+    EXPECT_EQ(graph->x2, 10.0);
+    edit(graph, [](TEdit_elem& w) {
+        type(w.Ed_exta, QStringLiteral("3"));
+        type(w.Ed_extb, QStringLiteral("3"));
+        click(w.BAceptar);
+    });
+    EXPECT_NEAR(graph->y, 2 * M_PI, 1e-12);
+    EXPECT_EQ(graph->x2, 10.0);
+}
+
+TEST_F(ElementEditorTest, AParametersUnitComesFromTheFourEntryMenu) {
+    creationContext.calcResult = 1.5;
+    elem* p = make(KindParametro, nullptr);
+    ASSERT_EQ(p->kind, KindParametro);
+    edit(p, [](TEdit_elem& w) {
+        click(w.Buni);
+        ASSERT_TRUE(w.unitMenu->isVisible());
+        ASSERT_EQ(w.unitMenu->actions().size(), 4);
+        for (QAction* entry : w.unitMenu->actions()) EXPECT_FALSE(entry->text().isEmpty());
+        w.unitMenu->actions()[3]->trigger();
+        w.unitMenu->close();
+        click(w.BAceptar);
+    });
+    EXPECT_EQ(p->measureKind, 3);
+}
+
+TEST_F(ElementEditorTest, TheEditedElementFollowsACheckpointTakenWhileTheEditorIsOpen) {
+    // After an undo the live list is the history's own: the next checkpoint replaces it.
+    recordUndoStep();
+    b->colour = 0x111111;
+    ASSERT_EQ(undoOneStep(), 1);
+    b = currentDocument->firstElement->nextElement;
+    const std::vector<std::uint8_t> before = saved();
+    edit(b, [](TEdit_elem& w) {
+        const elem* held = w.editedElement;
+        recordUndoStep();
+        EXPECT_NE(w.editedElement, held) << "the checkpoint replaced the live list";
+        ASSERT_NE(w.editedElement, nullptr);
+        std::int32_t i = 0;
+        elem* live = currentDocument->firstElement;
+        while (live && live != w.editedElement) {
+            live = live->nextElement;
+            ++i;
+        }
+        EXPECT_EQ(live, w.editedElement) << "the editor holds an element of the live list";
+        EXPECT_EQ(i, 1);
+        click(w.paletteButtons[9]);
+        click(w.BAceptar);
+    });
+    EXPECT_EQ(currentDocument->firstElement->nextElement->colour, 0xFF00FF);
+    ASSERT_EQ(undoOneStep(), 1);
+    EXPECT_EQ(saved(), before);
+}
+
+TEST_F(ElementEditorTest, AMeasurementsParentsBlinkWhileItIsEditedAndStopAfterwards) {
+    elem* distance = make(KindDistanciaPuntoPunto, a, b);
+    CanvasStateMachine* m = form->canvasMachine();
+    ASSERT_NE(m, nullptr);
+    edit(distance, [this, m](TEdit_elem& w) {
+        EXPECT_TRUE(form->blinkTimer->isActive());
+        ASSERT_EQ(m->pickedInputs.size(), 2u);
+        EXPECT_EQ(m->pickedInputs[0], a);
+        EXPECT_EQ(m->pickedInputs[1], b);
+        click(w.BAceptar);
+    });
+    EXPECT_FALSE(form->blinkTimer->isActive());
+    EXPECT_TRUE(m->pickedInputs.empty());
+}
+
+TEST_F(ElementEditorTest, TheParametricColourButtonHandsTheElementToTheParametricColourTool) {
+    edit(a, [](TEdit_elem& w) {
+        click(w.Bcolorpar);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.closeCode, 1);
+    });
+    CanvasStateMachine* m = form->canvasMachine();
+    EXPECT_EQ(m->type, ToolColorPar);
+    EXPECT_TRUE(form->B_colorpar->isChecked());
+    EXPECT_EQ(constructionRequest->parent1, a);
+    EXPECT_EQ(m->stepIndex, 1) << "the tool waits for the number that drives the colour";
+}
+
+TEST_F(ElementEditorTest, DeletingFromTheEditorTakesTheDependentsAndClosesSafely) {
+    make(KindSegmento, a, b);
+    edit(a, [](TEdit_elem& w) {
+        click(w.Bborrar);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.editedElement, nullptr);
+    });
+    std::int32_t n = 0;
+    for (elem* e = currentDocument->firstElement; e; e = e->nextElement) ++n;
+    EXPECT_EQ(n, 2) << "the point and its segment are gone";
+}
+
+TEST_F(ElementEditorTest, TheCanvasOpensItFromTheMoveToolsRightClickAndTheEditTool) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    int px = 0, py = 0;
+    mapWorldToScreen(b->x, b->y, px, py);
+    const QPoint at(px, py);
+    const auto hover = [this, at] {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(form->canvas->mapToGlobal(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->canvas, &move);
+    };
+    const std::int32_t stepsBefore = currentDocument->history ? currentDocument->history->current : 0;
+    hover();
+    ASSERT_EQ(hitList[0], b);
+    dialogs.drivers.push_back([](QDialog& w) {
+        EXPECT_EQ(w.objectName(), QStringLiteral("Edit_elem"));
+        click(static_cast<TEdit_elem&>(w).paletteButtons[3]);
+        click(static_cast<TEdit_elem&>(w).BAceptar);
+    });
+    QTest::mouseClick(form->canvas, Qt::RightButton, Qt::NoModifier, at);
+    EXPECT_TRUE(dialogs.drivers.empty());
+    elem* edited = currentDocument->firstElement->nextElement;
+    EXPECT_EQ(edited->colour, 0x008000);
+    EXPECT_EQ(currentDocument->history->current, stepsBefore + 1) << "one undo step for the edit";
+
+    QTest::mouseClick(form->B_editelem, Qt::LeftButton);
+    ASSERT_EQ(form->type, ToolEditElem);
+    hover();
+    dialogs.drivers.push_back([](QDialog& w) {
+        click(static_cast<TEdit_elem&>(w).paletteButtons[4]);
+        click(static_cast<TEdit_elem&>(w).BAceptar);
+    });
+    QTest::mouseClick(form->canvas, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(dialogs.drivers.empty());
+    edited = currentDocument->firstElement->nextElement;
+    EXPECT_EQ(edited->colour, 0xFFFF00);
+    EXPECT_EQ(currentDocument->history->current, stepsBefore + 2);
+    ASSERT_EQ(undoOneStep(), 1);
+    EXPECT_EQ(currentDocument->firstElement->nextElement->colour, 0x008000) << "one undo step undoes the edit";
+}
+
+}  // namespace
