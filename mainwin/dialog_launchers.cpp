@@ -2,6 +2,7 @@
 // user reads why nothing opens and the caller gets a cancelled window.
 #include "mainwin/dialog_launchers.h"
 
+#include "dialogs/TEXTO.h"
 #include "mainwin/dialog_port.h"
 
 void showWindowNotAvailable(QWidget* owner) {
@@ -19,9 +20,9 @@ std::int32_t notAvailable(QWidget* owner) {
 
 std::int32_t openElementEditor(QWidget* owner, elem*) { return notAvailable(owner); }
 
-std::int32_t openTextEditor(QWidget* owner, QPoint,
-                            const std::function<void(const std::vector<std::string>& lines)>&) {
-    return notAvailable(owner);
+std::int32_t openTextEditor(QWidget* owner, QPoint screenTopLeft,
+                            const std::function<void(const std::vector<std::string>& lines)>& accepted) {
+    return runTextEditor(owner, screenTopLeft, accepted);
 }
 
 std::int32_t openParameterEditor(QWidget* owner, elem*) { return notAvailable(owner); }

@@ -411,14 +411,15 @@ TEST_F(ToolRows, EachToolLeavesWhatItsClicksAskFor) {
              EXPECT_EQ(countOf(KindBotonMovimiento), 0);
              EXPECT_TRUE(dialogs.messages.empty());
          }},
-        {"text: the editor's notice, nothing made, back to tool 0",
+        {"text: the editor opens and is cancelled, nothing made, back to tool 0",
          [this] {
+             dialogs.drivers.push_back([](QDialog& w) { w.done(ModalResultCancel); });
              press(form->B_Texto);
              click(10, 10);
          },
          [this] {
              EXPECT_EQ(count(), 0);
-             EXPECT_TRUE(noticeShown());
+             EXPECT_EQ(dialogs.windowsShown.back(), QStringLiteral("TVTexto"));
              EXPECT_EQ(tool(), ToolSel);
          }},
         {"parametric colour: the element, the number, then the window's notice; nothing changes",
