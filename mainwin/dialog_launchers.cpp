@@ -3,6 +3,7 @@
 #include "mainwin/dialog_launchers.h"
 
 #include "dialogs/TEXTO.h"
+#include "dialogs/fcolpar.h"
 #include "mainwin/dialog_port.h"
 
 void showWindowNotAvailable(QWidget* owner) {
@@ -38,7 +39,9 @@ void showAnimationWindow(QWidget* owner) { showWindowNotAvailable(owner); }
 void animationEntryToggled(QWidget*, elem*) {}
 std::int32_t openIterationWindow(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openIterationCountWindow(QWidget* owner) { return notAvailable(owner); }
-std::int32_t openParametricColourWindow(QWidget* owner, std::int32_t&) { return notAvailable(owner); }
+std::int32_t openParametricColourWindow(QWidget* owner, std::int32_t& mode) {
+    return runParametricColourWindow(owner, mode);
+}
 
 bool chooseRgbColour(QWidget* owner, std::int32_t&) {
     showWindowNotAvailable(owner);

@@ -422,7 +422,7 @@ TEST_F(ToolRows, EachToolLeavesWhatItsClicksAskFor) {
              EXPECT_EQ(dialogs.windowsShown.back(), QStringLiteral("TVTexto"));
              EXPECT_EQ(tool(), ToolSel);
          }},
-        {"parametric colour: the element, the number, then the window's notice; nothing changes",
+        {"parametric colour: the element, the number, then the window, cancelled; nothing changes",
          [this] {
              elem* a = point(0, 0);
              elem* b = point(80, 0);
@@ -434,11 +434,12 @@ TEST_F(ToolRows, EachToolLeavesWhatItsClicksAskFor) {
              form->recomputeAndRepaint(0);
              form->B_colorpar->setChecked(true);
              press(form->B_color);
+             dialogs.drivers.push_back([](QDialog& w) { w.done(ModalResultCancel); });
              click(0, 0);
              click(205, -205);
          },
          [this] {
-             EXPECT_TRUE(noticeShown());
+             EXPECT_EQ(dialogs.windowsShown.back(), QStringLiteral("TVcolpar"));
              EXPECT_EQ(currentDocument->firstElement->colourDriver, nullptr);
              EXPECT_EQ(steps(), 1);
          }},
