@@ -4,6 +4,8 @@
 
 #include "dialogs/TEXTO.h"
 #include "dialogs/fcolpar.h"
+#include "dialogs/vlista.h"
+#include "mainwin/PRINCIP.h"
 #include "mainwin/dialog_port.h"
 
 void showWindowNotAvailable(QWidget* owner) {
@@ -57,7 +59,10 @@ std::int32_t openGeneralOptions(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openAppearanceOptions(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openFontOptions(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openStepByStepReplay(QWidget* owner) { return notAvailable(owner); }
-std::int32_t openConstructionList(QWidget* owner) { return notAvailable(owner); }
+std::int32_t openConstructionList(QWidget* owner) {
+    auto* main = dynamic_cast<TForm1*>(owner);
+    return main ? runConstructionList(*main) : notAvailable(owner);
+}
 std::int32_t openDocumentList(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openPrintPanel(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openPlaneMover(QWidget* owner) { return notAvailable(owner); }
