@@ -310,8 +310,10 @@ void TVTexto::loadText(const std::vector<std::string>& lines, const std::vector<
             const tFont& font = fontAt(pos, runEnd);
             const std::int64_t take = std::max<std::int64_t>(std::min(runEnd, c + n) - pos, 1);
             QString piece;
-            for (std::int64_t k = pos - c; k < pos - c + take && k < n; ++k)
-                piece.append(QString::fromUcs4(reinterpret_cast<const char32_t*>(&chars[static_cast<qsizetype>(k)]), 1));
+            for (std::int64_t k = pos - c; k < pos - c + take && k < n; ++k) {
+                const char32_t ch = chars[static_cast<qsizetype>(k)];
+                piece.append(QString::fromUcs4(&ch, 1));
+            }
             cursor.insertText(shownText(piece, isSymbolFontName(font.fontName)), charFormatOfRecord(font));
             pos += take;
         }

@@ -2,8 +2,6 @@
 // the order that font has them (C is chi, F phi, J theta symbol, V final sigma...).
 #include "render/symbol_text.h"
 
-#include <cstdint>
-
 namespace {
 
 constexpr char32_t Capitals[26] = {
@@ -14,24 +12,6 @@ constexpr char32_t Smalls[26] = {
     U'\u03B1', U'\u03B2', U'\u03C7', U'\u03B4', U'\u03B5', U'\u03C6', U'\u03B3', U'\u03B7', U'\u03B9',
     U'\u03D5', U'\u03BA', U'\u03BB', U'\u03BC', U'\u03BD', U'\u03BF', U'\u03C0', U'\u03B8', U'\u03C1',
     U'\u03C3', U'\u03C4', U'\u03C5', U'\u03D6', U'\u03C9', U'\u03BE', U'\u03C8', U'\u03B6'};
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
 
 }  // namespace
 
@@ -55,11 +35,17 @@ char32_t storedLetterForGlyph(char32_t shown) {
 std::string symbolDisplayText(std::string_view stored) {
     std::string out;
     out.reserve(stored.size() * 2);
-    // Only ASCII letters change, and they are single bytes: every other byte is copied as it is.
+    // Only ASCII letters change, each into a Greek letter of two UTF-8 bytes (U+0391..U+03D6);
+    // every other byte is copied as it is.
     for (char ch : stored) {
         const auto byte = static_cast<unsigned char>(ch);
-        if (byte < 0x80) appendUtf8(out, symbolGlyphFor(byte));
-        else out.push_back(ch);
+        const char32_t shown = byte < 0x80 ? symbolGlyphFor(byte) : byte;
+        if (shown == byte) {
+            out.push_back(ch);
+            continue;
+        }
+        out.push_back(static_cast<char>(0xC0 | (shown >> 6)));
+        out.push_back(static_cast<char>(0x80 | (shown & 0x3F)));
     }
     return out;
 }

@@ -234,8 +234,8 @@ TEST_F(DrawFreeTextTest, RunsAreCutAtLineBreaksAndTheSecondPointFramesTheText) {
 }
 
 TEST_F(DrawFreeTextTest, ARunInTheSymbolFontShowsGreekLettersAndTheRestStaysLatin) {
-    text.lines = {"a+b", "PQ"};
-    text.runs = {{1, *font(Red)}, {1, *font(Red)}, {1, *font(Red)}, {4, *font(Red)}};
+    text.lines = {"a+b", "P\u00F1Q"};
+    text.runs = {{1, *font(Red)}, {1, *font(Red)}, {1, *font(Red)}, {5, *font(Red)}};
     text.runs[0].runFont.fontName = "Symbol";
     text.runs[2].runFont.fontName = "Symbol";
     text.runs[3].runFont.fontName = "Symbol";
@@ -247,7 +247,7 @@ TEST_F(DrawFreeTextTest, ARunInTheSymbolFontShowsGreekLettersAndTheRestStaysLati
     EXPECT_EQ(texts[0]->text, "\u03B1");
     EXPECT_EQ(texts[1]->text, "+");
     EXPECT_EQ(texts[2]->text, "\u03B2");
-    EXPECT_EQ(texts[3]->text, "\u03A0\u0398");
+    EXPECT_EQ(texts[3]->text, "\u03A0\u00F1\u0398");  // what is no letter stays
     EXPECT_EQ(text.lines[0], "a+b");  // what is stored stays Latin
 }
 
