@@ -8,12 +8,15 @@
 #include "dialogs/OP_ASP.h"
 #include "dialogs/OP_GEN.h"
 #include "dialogs/OP_LETRA.h"
+#include "dialogs/TEXTO.h"
 #include "dialogs/calc.h"
+#include "dialogs/fcolpar.h"
 #include "dialogs/ed_param.h"
 #include "dialogs/iterac.h"
 #include "dialogs/pasopaso.h"
 #include "dialogs/puncoord.h"
 #include "dialogs/vidioma.h"
+#include "dialogs/vlista.h"
 #include "dialogs/vlistadoc.h"
 #include "mainwin/PRINCIP.h"
 #include "mainwin/dialog_port.h"
@@ -44,11 +47,15 @@ std::int32_t withMainWindow(QWidget* owner, int (*run)(TForm1&)) {
 
 }  // namespace
 
-std::int32_t openElementEditor(QWidget* owner, elem* element) { return runElementEditor(owner, element); }
+// A text is edited in place in the text editor; every other element in the element editor.
+std::int32_t openElementEditor(QWidget* owner, elem* element) {
+    if (element && element->kind == KindTexto) return editTextElement(owner, static_cast<TextElement*>(element));
+    return runElementEditor(owner, element);
+}
 
-std::int32_t openTextEditor(QWidget* owner, QPoint,
-                            const std::function<void(const std::vector<std::string>& lines)>&) {
-    return notAvailable(owner);
+std::int32_t openTextEditor(QWidget* owner, QPoint screenTopLeft,
+                            const std::function<void(const std::vector<std::string>& lines)>& accepted) {
+    return runTextEditor(owner, screenTopLeft, accepted);
 }
 
 std::int32_t openParameterEditor(QWidget* owner, elem* parameter) {
@@ -93,7 +100,9 @@ std::int32_t openIterationCountWindow(QWidget* owner) {
     TForm1* main = mainWindowOf(owner);
     return main && runIterationCountWindow(*main) ? ModalResultOk : ModalResultCancel;
 }
-std::int32_t openParametricColourWindow(QWidget* owner, std::int32_t&) { return notAvailable(owner); }
+std::int32_t openParametricColourWindow(QWidget* owner, std::int32_t& mode) {
+    return runParametricColourWindow(owner, mode);
+}
 
 bool chooseRgbColour(QWidget* owner, std::int32_t& colour) {
     const std::optional<std::int32_t> chosen = dialogPort().chooseColour(owner, colour);
@@ -118,7 +127,7 @@ std::int32_t openStepByStepReplay(QWidget* owner) {
     runStepByStepReplay(*main);
     return ModalResultOk;
 }
-std::int32_t openConstructionList(QWidget* owner) { return notAvailable(owner); }
+std::int32_t openConstructionList(QWidget* owner) { return withMainWindow(owner, runConstructionList); }
 std::int32_t openDocumentList(QWidget* owner) { return withMainWindow(owner, runDocumentListWindow); }
 std::int32_t openPrintPanel(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openPlaneMover(QWidget* owner) { return notAvailable(owner); }

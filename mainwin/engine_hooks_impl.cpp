@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "dialogs/TEXTO.h"
 #include "engine/geometry/coordinates.h"
 #include "mainwin/PRINCIP.h"
 #include "mainwin/canvas/buttons_and_blink.h"
@@ -97,6 +98,8 @@ void MainWindowCreationHost::pressButtonElement(boton* button, std::int32_t stat
 }
 
 void MainWindowCreationHost::recomputeAndRedraw() { ::recomputeAndRedraw(backCanvas(), nullptr, 0); }
+
+TextEditorSource* MainWindowCreationHost::textEditor() { return textEditorWindow; }
 
 Point MainWindowCreationHost::viewCentre() const {
     const QWidget* canvas = form_.canvas;

@@ -51,8 +51,8 @@ private:
     TForm1& form_;
 };
 
-// What creation asks of the windows. Graph domains and the text editor belong to later windows;
-// until they exist creation gets the defaults of `CreationHost`.
+// What creation asks of the windows. Graph domains belong to a later window; until it exists
+// creation gets the default of `CreationHost`. The text editor is the one open, if any.
 class MainWindowCreationHost final : public CreationHost {
 public:
     explicit MainWindowCreationHost(TForm1& form) : form_(form) {}
@@ -60,6 +60,7 @@ public:
     void pressButtonElement(boton* button, std::int32_t state) override;
     void recomputeAndRedraw() override;
     Point viewCentre() const override;
+    TextEditorSource* textEditor() override;
 
 private:
     TForm1& form_;

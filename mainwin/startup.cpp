@@ -18,8 +18,9 @@
 
 #include "dialogs/calc.h"
 #include "dialogs/p_inicio.h"
-#include "dialogs/vlistadoc.h"
 #include "dialogs/vidioma.h"
+#include "dialogs/vlista.h"
+#include "dialogs/vlistadoc.h"
 #include "document/file_format.h"
 #include "document/language_file.h"
 #include "document/qt/settings_paths.h"
@@ -141,6 +142,8 @@ StartupStatus TForm1::FormCreate(const StartupEnvironment& environment) {
     // The long-lived windows, after the hosts they listen to.
     startup_->calcWindow = std::make_unique<TV_calc>(*this);
     calcWindow = startup_->calcWindow.get();
+    startup_->listWindow = std::make_unique<TV_lista>(*this);
+    constructionListWindow = startup_->listWindow.get();
 
     // Options and language. Ending is reported, never done here: the caller leaves the program.
     bool quitRequested = false;
@@ -242,6 +245,7 @@ void TForm1::FormClose() {
     if (constructionRequest) *constructionRequest = ConstructionRequest{};
     // The long-lived windows go before the hosts they listen to.
     startup_->calcWindow.reset();
+    startup_->listWindow.reset();
     startup_->hosts->engine.removeListener(startup_->canvasListener);
     startup_->canvas.reset();
     startup_->hosts.reset();

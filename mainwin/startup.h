@@ -16,6 +16,7 @@ class MainWindowHosts;
 class QStyle;
 class TForm1;
 class TV_calc;
+class TV_lista;
 struct RedrawPipeline;
 
 enum class StartupStatus : std::int32_t {
@@ -47,6 +48,7 @@ struct StartupResources {
     std::unique_ptr<CanvasBinding> canvas;     // the canvas state machine on the window
     int canvasListener = 0;                    // its handle with the engine hooks
     std::unique_ptr<TV_calc> calcWindow;       // the calculator, shown and hidden, never remade
+    std::unique_ptr<TV_lista> listWindow;      // the construction list, shown modally on each use
 };
 
 // Hints: shown after 400 ms, hidden after 10000 ms, on white.

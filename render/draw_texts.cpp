@@ -19,6 +19,7 @@
 #include "render/draw_primitives.h"
 #include "render/hit_tests.h"
 #include "render/redraw.h"
+#include "render/symbol_text.h"
 #include "render/view.h"
 
 namespace {
@@ -80,8 +81,9 @@ struct TextLine {
     int width = 0;
 };
 
-// The lines cut into runs. Run positions count every line break as 2 characters and an empty line
-// as none. Without runs the base font covers everything; past the last run its font goes on.
+// The lines cut into runs, a run in the Symbol font showing its Greek letters. Run positions count
+// every line break as 2 characters and an empty line as none. Without runs the base font covers
+// everything; past the last run its font goes on.
 std::vector<TextLine> layoutText(Canvas& canvas, const TextElement* text) {
     std::vector<FWordTxt> runs(text->runs.begin(),
                                text->runs.begin() + std::clamp<std::ptrdiff_t>(text->runCount, 0,
@@ -127,8 +129,9 @@ std::vector<TextLine> layoutText(Canvas& canvas, const TextElement* text) {
             std::int64_t take = std::min(runEnd, c + n) - pos;
             if (take <= 0) take = c + n - pos;
             measure(font);
-            TextPiece piece{std::string(utf8Slice(s, static_cast<std::size_t>(pos - c), static_cast<std::size_t>(take))),
-                            font};
+            const std::string_view stored =
+                utf8Slice(s, static_cast<std::size_t>(pos - c), static_cast<std::size_t>(take));
+            TextPiece piece{isSymbolFontName(font.name) ? symbolDisplayText(stored) : std::string(stored), font};
             line.width += canvas.textWidth(piece.text);
             line.pieces.push_back(std::move(piece));
             pos += take;

@@ -15,7 +15,7 @@
 // hand in tests; the few calls back up go through `CreationHost`.
 
 // The text editor window's rich edit, as creation reads it. Positions count characters (not
-// bytes), one position for each line break between two lines.
+// bytes), two for each line break between two lines, as the text drawing counts them.
 class TextEditorSource {
 public:
     virtual ~TextEditorSource() = default;

@@ -411,17 +411,18 @@ TEST_F(ToolRows, EachToolLeavesWhatItsClicksAskFor) {
              EXPECT_EQ(countOf(KindBotonMovimiento), 0);
              EXPECT_TRUE(dialogs.messages.empty());
          }},
-        {"text: the editor's notice, nothing made, back to tool 0",
+        {"text: the editor opens and is cancelled, nothing made, back to tool 0",
          [this] {
+             dialogs.drivers.push_back([](QDialog& w) { w.done(ModalResultCancel); });
              press(form->B_Texto);
              click(10, 10);
          },
          [this] {
              EXPECT_EQ(count(), 0);
-             EXPECT_TRUE(noticeShown());
+             EXPECT_EQ(dialogs.windowsShown.back(), QStringLiteral("TVTexto"));
              EXPECT_EQ(tool(), ToolSel);
          }},
-        {"parametric colour: the element, the number, then the window's notice; nothing changes",
+        {"parametric colour: the element, the number, then the window, cancelled; nothing changes",
          [this] {
              elem* a = point(0, 0);
              elem* b = point(80, 0);
@@ -433,11 +434,12 @@ TEST_F(ToolRows, EachToolLeavesWhatItsClicksAskFor) {
              form->recomputeAndRepaint(0);
              form->B_colorpar->setChecked(true);
              press(form->B_color);
+             dialogs.drivers.push_back([](QDialog& w) { w.done(ModalResultCancel); });
              click(0, 0);
              click(205, -205);
          },
          [this] {
-             EXPECT_TRUE(noticeShown());
+             EXPECT_EQ(dialogs.windowsShown.back(), QStringLiteral("TVcolpar"));
              EXPECT_EQ(currentDocument->firstElement->colourDriver, nullptr);
              EXPECT_EQ(steps(), 1);
          }},

@@ -233,6 +233,24 @@ TEST_F(DrawFreeTextTest, RunsAreCutAtLineBreaksAndTheSecondPointFramesTheText) {
     EXPECT_DOUBLE_EQ(text.y2, 28.0 - 80.0);
 }
 
+TEST_F(DrawFreeTextTest, ARunInTheSymbolFontShowsGreekLettersAndTheRestStaysLatin) {
+    text.lines = {"a+b", "P\u00F1Q"};
+    text.runs = {{1, *font(Red)}, {1, *font(Red)}, {1, *font(Red)}, {5, *font(Red)}};
+    text.runs[0].runFont.fontName = "Symbol";
+    text.runs[2].runFont.fontName = "Symbol";
+    text.runs[3].runFont.fontName = "Symbol";
+    text.runCount = 4;
+    RecordingCanvas& r = recordBack();
+    drawTextElement(r, &text, -1);
+    const auto texts = r.callsOf(CanvasOp::TextOut);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0]->text, "\u03B1");
+    EXPECT_EQ(texts[1]->text, "+");
+    EXPECT_EQ(texts[2]->text, "\u03B2");
+    EXPECT_EQ(texts[3]->text, "\u03A0\u00F1\u0398");  // what is no letter stays
+    EXPECT_EQ(text.lines[0], "a+b");  // what is stored stays Latin
+}
+
 TEST_F(DrawFreeTextTest, AParametricColourOverridesTheRunsAndMissingRunsFallBackToTheBaseFont) {
     elem driver;
     text.colourDriver = &driver;
