@@ -169,6 +169,12 @@ macro* TMacCon::selectedMacro() const {
     return &currentDocument->macros[static_cast<std::size_t>(i)];
 }
 
+// Esc and Enter belong to the window, not to the main window's shortcuts below it.
+bool TMacCon::event(QEvent* event) {
+    if (claimDialogKeys(event)) return true;
+    return QDialog::event(event);
+}
+
 void TMacCon::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FormShow();

@@ -129,6 +129,12 @@ TV_iterac::TV_iterac(TForm1& main) : QDialog(&main), main_(main) {
     connect(B_Cancel, &QPushButton::clicked, this, &TV_iterac::reject);
 }
 
+// Esc and Enter belong to the window, not to the main window's shortcuts below it.
+bool TV_iterac::event(QEvent* event) {
+    if (claimDialogKeys(event)) return true;
+    return QDialog::event(event);
+}
+
 void TV_iterac::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FormShow();
@@ -289,6 +295,11 @@ TV_iterac_ni::TV_iterac_ni(QWidget* owner) : QDialog(owner) {
     connect(UpDownDown, &QToolButton::clicked, this, [this] { stepBy(-1); });
     connect(BOk, &QPushButton::clicked, this, &TV_iterac_ni::BOkClick);
     connect(BCancel, &QPushButton::clicked, this, &TV_iterac_ni::reject);
+}
+
+bool TV_iterac_ni::event(QEvent* event) {
+    if (claimDialogKeys(event)) return true;
+    return QDialog::event(event);
 }
 
 void TV_iterac_ni::stepBy(int delta) {

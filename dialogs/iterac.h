@@ -53,6 +53,7 @@ public:
     QPushButton* B_Cancel = nullptr;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -80,6 +81,9 @@ public:
     QToolButton* UpDownDown = nullptr;
     QPushButton* BOk = nullptr;
     QPushButton* BCancel = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
 };
 
 // The iteration window shown modally (its launcher has chosen tool 59): IterationWindowPick, or

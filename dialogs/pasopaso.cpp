@@ -131,6 +131,12 @@ TPaP::TPaP(TForm1& main) : QDialog(&main), main_(main) {
 
 TPaP::~TPaP() = default;
 
+// Esc and Enter belong to the window, not to the main window's shortcuts below it.
+bool TPaP::event(QEvent* event) {
+    if (claimDialogKeys(event)) return true;
+    return QDialog::event(event);
+}
+
 void TPaP::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FormShow();

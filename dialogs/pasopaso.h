@@ -59,6 +59,7 @@ public:
     QPushButton* Cancelar = nullptr;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 

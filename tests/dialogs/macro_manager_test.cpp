@@ -14,6 +14,7 @@
 #include "document/undo_redo.h"
 #include "document/qt/recent_files.h"
 #include "engine/constructions/macros.h"
+#include "engine/geometry/coordinates.h"
 #include "engine/model/element_list.h"
 #include "engine/recompute/recompute.h"
 #include "mainwin/canvas/canvas_state_machine.h"
@@ -149,15 +150,30 @@ TEST_F(MacroManagerTest, SavedLoadedInAnotherDocumentAndAppliedItGivesTheBuiltMi
     EXPECT_EQ(second->macros[0].descriptionLines,
               (std::vector<std::string>{"midpoint of two points", "second line"}));
 
-    elem* p = point(-20, 30);
-    elem* q = point(60, -10);
-    ElementPtrList inputs{p, q};
-    addDefiningPoints(inputs);
-    elem* applied = applyMacro(second->macros[0], inputs, Point{0, 0});
-    recomputationPass();
+    // Applied with the apply tool to two new points clicked on the canvas.
+    const double left = currentDocument->viewLeft;
+    const double top = currentDocument->viewTop;
+    elem* p = point(left + 120, top - 90);
+    elem* q = point(left + 300, top - 210);
+    visit([](TMacCon& w) {
+        w.ListBox1->item(0)->setSelected(true);
+        QTest::mouseClick(w.B_activar, Qt::LeftButton);
+    });
+    ASSERT_EQ(machine->type, ToolMacroAplicar);
+    const std::int32_t before = elementListLength(currentDocument->firstElement);
+    for (elem* input : {p, q}) {
+        int px = 0;
+        int py = 0;
+        mapWorldToScreen(input->x, input->y, px, py);
+        QTest::mouseMove(form->canvas, QPoint(px, py));
+        QTest::mouseClick(form->canvas, Qt::LeftButton, Qt::NoModifier, QPoint(px, py));
+    }
+    ASSERT_EQ(elementListLength(currentDocument->firstElement), before + 1);
+    elem* applied = currentDocument->lastElement;
+    ASSERT_EQ(applied->kind, KindPuntoMedio);
+    EXPECT_EQ(applied->parent1, p);
+    EXPECT_EQ(applied->parent2, q);
     elem* built = midpoint(p, q);
-    ASSERT_NE(applied, nullptr);
-    EXPECT_EQ(applied->kind, KindPuntoMedio);
     EXPECT_DOUBLE_EQ(applied->x, built->x);
     EXPECT_DOUBLE_EQ(applied->y, built->y);
 }
