@@ -2,6 +2,7 @@
 // user reads why nothing opens and the caller gets a cancelled window.
 #include "mainwin/dialog_launchers.h"
 
+#include "dialogs/animac.h"
 #include "mainwin/dialog_port.h"
 
 void showWindowNotAvailable(QWidget* owner) {
@@ -32,9 +33,17 @@ void showCalculator(QWidget* owner, elem*) { showWindowNotAvailable(owner); }
 void insertIntoCalculator(QWidget*, const std::string&) {}
 
 std::int32_t openMacroManager(QWidget* owner) { return notAvailable(owner); }
-void showAnimationWindow(QWidget* owner) { showWindowNotAvailable(owner); }
-// The notice came when the animation tool was chosen; the table itself is already changed.
-void animationEntryToggled(QWidget*, elem*) {}
+void showAnimationWindow(QWidget*) {
+    if (!animationWindow) return;
+    animationWindow->show();
+    animationWindow->raise();
+}
+
+void animationEntryToggled(QWidget*, elem* element) {
+    if (!animationWindow) return;
+    animationWindow->lastToggledElement = element;
+    animationWindow->refreshAnimationList();
+}
 std::int32_t openIterationWindow(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openIterationCountWindow(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openParametricColourWindow(QWidget* owner, std::int32_t&) { return notAvailable(owner); }

@@ -15,6 +15,7 @@ class CanvasBinding;
 class MainWindowHosts;
 class QStyle;
 class TForm1;
+class TV_animac;
 class TV_calc;
 struct RedrawPipeline;
 
@@ -47,6 +48,7 @@ struct StartupResources {
     std::unique_ptr<CanvasBinding> canvas;     // the canvas state machine on the window
     int canvasListener = 0;                    // its handle with the engine hooks
     std::unique_ptr<TV_calc> calcWindow;       // the calculator, shown and hidden, never remade
+    std::unique_ptr<TV_animac> animationWindow;  // the animation window with its timing thread
 };
 
 // Hints: shown after 400 ms, hidden after 10000 ms, on white.

@@ -37,7 +37,7 @@ TEST_F(Launchers, EveryWindowCommandSaysItsWindowIsNotThereYet) {
         &TForm1::MuePan1,  &TForm1::M_PasoaPaso, &TForm1::M_op_Gen,   &TForm1::M_op_asp,     &TForm1::M_op_Let,
         &TForm1::M_idioma, &TForm1::AcercadeZEMA1, &TForm1::M_lista,  &TForm1::M_listadoc,   &TForm1::Imprimir1,
         &TForm1::M_macros, &TForm1::M_iteracion, &TForm1::M_N_calcular, &TForm1::M_N_parametro, &TForm1::M_N_funcion,
-        &TForm1::M_anim,   &TForm1::M_rep_pun,   &TForm1::M_export_dib, &TForm1::M_copia_port, &TForm1::M_pegar_port,
+        &TForm1::M_rep_pun,   &TForm1::M_export_dib, &TForm1::M_copia_port, &TForm1::M_pegar_port,
         &TForm1::M_print_btm, &TForm1::M_op_impresion, &TForm1::M_op_save,
     };
     for (QAction* TForm1::*item : items) {
