@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <chrono>
 
 #include "dialogs/animation_step.h"
 #include "dialogs/integer_text.h"
@@ -48,22 +49,22 @@ ThreadAnim::ThreadAnim(TV_animac& window) : window_(window) {}
 ThreadAnim::~ThreadAnim() { stop(); }
 
 void ThreadAnim::suspend() {
-    QMutexLocker lock(&mutex_);
+    const std::lock_guard lock(mutex_);
     suspended_ = true;
 }
 
 void ThreadAnim::resume() {
     if (!isRunning() && !stopping_) start();
-    QMutexLocker lock(&mutex_);
+    const std::lock_guard lock(mutex_);
     suspended_ = false;
-    wake_.wakeAll();
+    wake_.notify_all();
 }
 
 void ThreadAnim::stop() {
     {
-        QMutexLocker lock(&mutex_);
+        const std::lock_guard lock(mutex_);
         stopping_ = true;
-        wake_.wakeAll();
+        wake_.notify_all();
     }
     // The worker may sit in its blocking call to this thread: deliver that call (it sees the stop
     // and returns at once) until the worker has ended.
@@ -74,21 +75,21 @@ void ThreadAnim::run() {
     QElapsedTimer clock;
     clock.start();
     qint64 last = clock.elapsed();
-    QMutexLocker lock(&mutex_);
+    std::unique_lock lock(mutex_);
     for (;;) {
-        while (suspended_ && !stopping_) wake_.wait(&mutex_);
+        wake_.wait(lock, [this] { return !suspended_ || stopping_; });
         if (stopping_) return;
         const qint64 now = clock.elapsed();
         const qint64 left = AnimationTickMs - (now - last);
         if (left > 0) {
             // A resume or stop wakes it early; the loop then decides again.
-            wake_.wait(&mutex_, static_cast<unsigned long>(left));
+            wake_.wait_for(lock, std::chrono::milliseconds(left));
             continue;
         }
         last = now;
         lock.unlock();
         QMetaObject::invokeMethod(&window_, [this] { tickOnGuiThread(); }, Qt::BlockingQueuedConnection);
-        lock.relock();
+        lock.lock();
     }
 }
 

@@ -3,13 +3,13 @@
 // ThreadAnim, the one worker thread, which only keeps time and hands each step to the GUI thread.
 #pragma once
 
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 #include <QWidget>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 #include "engine/constructions/clone.h"
 
@@ -49,8 +49,8 @@ private:
     void tickOnGuiThread();
 
     TV_animac& window_;
-    QMutex mutex_;
-    QWaitCondition wake_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
     std::atomic<bool> suspended_{true};  // created suspended
     std::atomic<bool> stopping_{false};
     std::atomic<int> ticksRun_{0};

@@ -2,7 +2,12 @@
 // user reads why nothing opens and the caller gets a cancelled window.
 #include "mainwin/dialog_launchers.h"
 
+#include <QDialog>
+
+#include "dialogs/MuevePan.h"
 #include "dialogs/animac.h"
+#include "dialogs/imprPan.h"
+#include "mainwin/PRINCIP.h"
 #include "mainwin/dialog_port.h"
 
 void showWindowNotAvailable(QWidget* owner) {
@@ -64,7 +69,20 @@ std::int32_t openFontOptions(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openStepByStepReplay(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openConstructionList(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openDocumentList(QWidget* owner) { return notAvailable(owner); }
-std::int32_t openPrintPanel(QWidget* owner) { return notAvailable(owner); }
-std::int32_t openPlaneMover(QWidget* owner) { return notAvailable(owner); }
+std::int32_t openPrintPanel(QWidget* owner) {
+    auto* main = qobject_cast<TForm1*>(owner);
+    if (!main || !runPrintPanel(*main)) return ModalResultCancel;
+    return ModalResultOk;
+}
+std::int32_t openPlaneMover(QWidget* owner) {
+    auto* main = qobject_cast<TForm1*>(owner);
+    if (!main) return ModalResultCancel;
+    // The animation waits (its window hidden, its thread suspended) while the view is moved.
+    const bool animating = animationWindow && animationWindow->isVisible();
+    if (animating) animationWindow->hide();
+    const int result = runPlaneMover(*main);
+    if (animating) animationWindow->show();
+    return result == QDialog::Accepted ? ModalResultOk : ModalResultCancel;
+}
 std::int32_t openLanguageWindow(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openAboutBox(QWidget* owner) { return notAvailable(owner); }

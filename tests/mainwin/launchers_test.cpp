@@ -34,11 +34,10 @@ protected:
 TEST_F(Launchers, EveryWindowCommandSaysItsWindowIsNotThereYet) {
     addPoint();  // the replay opens only on a drawing with something shown
     QAction* TForm1::*const items[] = {
-        &TForm1::MuePan1,  &TForm1::M_PasoaPaso, &TForm1::M_op_Gen,   &TForm1::M_op_asp,     &TForm1::M_op_Let,
-        &TForm1::M_idioma, &TForm1::AcercadeZEMA1, &TForm1::M_lista,  &TForm1::M_listadoc,   &TForm1::Imprimir1,
+        &TForm1::M_PasoaPaso, &TForm1::M_op_Gen,   &TForm1::M_op_asp,     &TForm1::M_op_Let,
+        &TForm1::M_idioma, &TForm1::AcercadeZEMA1, &TForm1::M_lista,  &TForm1::M_listadoc,
         &TForm1::M_macros, &TForm1::M_iteracion, &TForm1::M_N_calcular, &TForm1::M_N_parametro, &TForm1::M_N_funcion,
-        &TForm1::M_rep_pun,   &TForm1::M_export_dib, &TForm1::M_copia_port, &TForm1::M_pegar_port,
-        &TForm1::M_print_btm, &TForm1::M_op_impresion, &TForm1::M_op_save,
+        &TForm1::M_rep_pun, &TForm1::M_op_save,
     };
     for (QAction* TForm1::*item : items) {
         QAction* action = (*form).*item;
@@ -48,8 +47,7 @@ TEST_F(Launchers, EveryWindowCommandSaysItsWindowIsNotThereYet) {
         EXPECT_EQ(notices(), 1u);
     }
     QToolButton* TForm1::*const buttons[] = {
-        &TForm1::B_MuePan, &TForm1::B_op_gen, &TForm1::B_doc_print, &TForm1::B_copia_port, &TForm1::B_lista,
-        &TForm1::B_visor_muepan, &TForm1::B_visor_pasopaso, &TForm1::B_MacCon, &TForm1::B_iteracion,
+        &TForm1::B_op_gen, &TForm1::B_lista, &TForm1::B_visor_pasopaso, &TForm1::B_MacCon, &TForm1::B_iteracion,
     };
     for (QToolButton* TForm1::*button : buttons) {
         QToolButton* b = (*form).*button;

@@ -52,6 +52,7 @@ TEST_F(Shortcuts, EveryKeyTriggersItsOwnCommandOnce) {
         items.push_back(item);
         spies.push_back(std::make_unique<QSignalSpy>(item, &QAction::triggered));
     }
+    dialogs.drivers.push_back([](QDialog&) {});  // the plane mover (Shift+M), closed at once
     for (std::size_t i = 0; i < std::size(Keys); ++i) {
         SCOPED_TRACE(Keys[i].item);
         QTest::keyClick(&f, Keys[i].key, Keys[i].modifiers);
