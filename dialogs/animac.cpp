@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -54,7 +53,10 @@ void ThreadAnim::suspend() {
 }
 
 void ThreadAnim::resume() {
-    if (!isRunning() && !stopping_) start();
+    if (!started_ && !stopping_) {
+        started_ = true;
+        start();
+    }
     const std::lock_guard lock(mutex_);
     suspended_ = false;
     wake_.notify_all();
@@ -67,8 +69,15 @@ void ThreadAnim::stop() {
         wake_.notify_all();
     }
     // The worker may sit in its blocking call to this thread: deliver that call (it sees the stop
-    // and returns at once) until the worker has ended.
-    while (!wait(QDeadlineTimer(5))) QCoreApplication::sendPostedEvents(&window_, QEvent::MetaCall);
+    // and returns at once) until the worker says it has left its loop, then join it.
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            if (wake_.wait_for(lock, std::chrono::milliseconds(5), [this] { return !started_ || finished_; })) break;
+        }
+        QCoreApplication::sendPostedEvents(&window_, QEvent::MetaCall);
+    }
+    wait();
 }
 
 void ThreadAnim::run() {
@@ -78,7 +87,11 @@ void ThreadAnim::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return !suspended_ || stopping_; });
-        if (stopping_) return;
+        if (stopping_) {
+            finished_ = true;
+            wake_.notify_all();
+            return;
+        }
         const qint64 now = clock.elapsed();
         const qint64 left = AnimationTickMs - (now - last);
         if (left > 0) {

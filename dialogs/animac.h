@@ -54,6 +54,8 @@ private:
     std::atomic<bool> suspended_{true};  // created suspended
     std::atomic<bool> stopping_{false};
     std::atomic<int> ticksRun_{0};
+    bool started_ = false;   // GUI thread only: start() was called
+    bool finished_ = false;  // under mutex_: the loop has ended
 };
 
 class TV_animac final : public QWidget, public ElementPointerHolder {
