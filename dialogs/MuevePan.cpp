@@ -103,10 +103,7 @@ void TMuePan::FormShow() {
 }
 
 void TMuePan::FormMouseDown(QPoint at) {
-    const QSize size = viewRectSize();
-    const bool inside = at.x() > printAreaPos.x() && at.x() < printAreaPos.x() + size.width() &&
-                        at.y() > printAreaPos.y() && at.y() < printAreaPos.y() + size.height();
-    if (!inside) return;
+    if (!isInsideFrame(at, printAreaPos, viewRectSize())) return;
     areaDragging = 1;
     setPanning(1);
     overview->setCursor(programCursor(CursorArr));
@@ -116,9 +113,7 @@ void TMuePan::FormMouseDown(QPoint at) {
 
 void TMuePan::FormMouseMove(QPoint at) {
     if (!areaDragging) {
-        const QSize size = viewRectSize();
-        const bool over = at.x() > printAreaPos.x() && at.x() < printAreaPos.x() + size.width() &&
-                          at.y() > printAreaPos.y() && at.y() < printAreaPos.y() + size.height();
+        const bool over = isInsideFrame(at, printAreaPos, viewRectSize());
         overview->setCursor(programCursor(over ? CursorSelArr : CursorSelec));
         return;
     }

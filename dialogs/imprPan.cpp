@@ -138,11 +138,7 @@ QSize TV_imp::previewAreaSize() const {
     return QSize(static_cast<int>(printAreaWidth * viewScale), static_cast<int>(printAreaHeight * viewScale));
 }
 
-bool TV_imp::overArea(QPoint at) const {
-    const QSize size = previewAreaSize();
-    return at.x() > printAreaPos.x() && at.x() < printAreaPos.x() + size.width() && at.y() > printAreaPos.y() &&
-           at.y() < printAreaPos.y() + size.height();
-}
+bool TV_imp::overArea(QPoint at) const { return isInsideFrame(at, printAreaPos, previewAreaSize()); }
 
 void TV_imp::computePrintArea() {
     const QSize mm = pageSizeMillimetres(printer_);

@@ -81,6 +81,10 @@ QPoint keepInsideOverview(QPoint pos, QSizeF size) {
     return QPoint(hold(pos.x(), size.width()), hold(pos.y(), size.height()));
 }
 
+bool isInsideFrame(QPoint at, QPoint pos, QSize size) {
+    return at.x() > pos.x() && at.x() < pos.x() + size.width() && at.y() > pos.y() && at.y() < pos.y() + size.height();
+}
+
 PlaneOverview::PlaneOverview(QWidget* parent)
     : QWidget(parent), plane_(OverviewSize, OverviewSize), shown_(OverviewSize, OverviewSize) {
     setObjectName(QStringLiteral("overview"));

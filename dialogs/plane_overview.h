@@ -36,6 +36,9 @@ double planeSizeForSliderPosition(int position, int screenWidth);
 // whose rectangle would pass the edge becomes 340 minus the size (truncated).
 QPoint keepInsideOverview(QPoint pos, QSizeF size);
 
+// `at` strictly inside the rectangle from pos to pos + size.
+bool isInsideFrame(QPoint at, QPoint pos, QSize size);
+
 class PlaneOverview final : public QWidget {
     Q_OBJECT
 

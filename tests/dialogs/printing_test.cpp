@@ -253,6 +253,35 @@ TEST_F(PrintPanelTest, PrintsTheAreaIntoAPdfFileWithTheDrawingWhereTheAreaPutsIt
     EXPECT_EQ(after.planeSize, before.planeSize);
 }
 
+TEST_F(PrintPanelTest, TheScaleSizesTheAreaWhichTheUserDragsInsideThePreview) {
+    dialogs.savePaths.push_back(pathIn(QStringLiteral("unused.pdf")));
+    dialogs.drivers.push_back([&](QDialog& window) {
+        auto& panel = static_cast<TV_imp&>(window);
+        struct Case {
+            int position;
+            std::int32_t width;
+            std::int32_t height;
+        };
+        const QPoint corner = panel.printAreaPos;
+        for (const Case& c : {Case{1000, 463, 655}, Case{0, 1750, 2475}, Case{390, 840, 1188}}) {
+            SCOPED_TRACE(c.position);
+            panel.TrackBar2->setValue(c.position);
+            EXPECT_EQ(panel.printAreaWidth, c.width);
+            EXPECT_EQ(panel.printAreaHeight, c.height);
+            EXPECT_EQ(panel.printAreaPos, corner);  // a new scale keeps the corner
+        }
+        // Dragged past the preview's edge, the area stops at it.
+        const QPoint from = panel.printAreaPos + QPoint(3, 3);
+        QTest::mousePress(panel.overview, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(panel.overview, from + QPoint(-1000, 1000));
+        QTest::mouseRelease(panel.overview, Qt::LeftButton, Qt::NoModifier, from + QPoint(-1000, 1000));
+        EXPECT_EQ(panel.printAreaPos, QPoint(0, OverviewSize - panel.previewAreaSize().height()));
+        panel.reject();
+    });
+    form->Imprimir1->trigger();
+    EXPECT_TRUE(dialogs.drivers.empty());
+}
+
 TEST_F(PrintPanelTest, NoPrinterAndNoFileGivesTheMessageAndOpensNothing) {
     dialogs.savePaths.push_back(QString());
     form->Imprimir1->trigger();
