@@ -212,7 +212,10 @@ void TV_animac::refreshAnimationList() {
         if (Documento_zema* d = currentDocument) {
             for (std::size_t i = 0; i < d->animations.size(); ++i) {
                 const elem* e = d->animations[i].element;
-                if (!e) continue;
+                if (!e) {
+                    CB->addItem(QString());  // rows stay in step with the table's entries
+                    continue;
+                }
                 std::string text = e->kind == KindParametro ? KindDescriptionTexts[e->kind] : KindTypeNameTexts[e->kind];
                 text += ' ';
                 if (e->label && e->label->kind == KindNombre)

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
-#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -241,9 +240,8 @@ void TV_imp::bot_printClick() {
         const QSize raster = printRasterSize(printer_);
         viewScale = static_cast<double>(raster.width()) / printAreaWidth;
         printedPage = drawConstructionForPrinter(raster);
-        printedPageRect = printer_.pageLayout().fullRectPixels(printer_.resolution());
-        const bool printed = runPrintJob(printer_, documentFileTitle(), copies,
-                                         [&](QPainter& painter) { painter.drawImage(printedPageRect, printedPage); });
+        printedPageRect = sheetRect(printer_);
+        const bool printed = printSheetImage(printer_, printedPage, documentFileTitle(), copies);
         if (!printed) showNoPrinterMessage(&main_);
     } else {
         // A printer that reports no page cannot take the drawing.

@@ -1,10 +1,6 @@
 // The main window's picture commands: print the screen as a bitmap, copy it to the clipboard or
 // into a BMP file, paste the clipboard's picture as a bitmap element, and the printer set-up.
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QPageSetupDialog>
-#include <QPainter>
-#include <QPrinter>
 
 #include "dialogs/imprPan.h"
 #include "dialogs/window_helpers.h"
@@ -49,13 +45,8 @@ void TForm1::M_print_btmClick() {
     FormPaint();
     const QImage bitmap = copyScreenRegion();
     if (!bitmap.isNull()) {
-        QPrinter& printer = programPrinter();
-        const QRect page = printer.pageLayout().fullRectPixels(printer.resolution());
-        const QRect target = bitmapPagePlacement(bitmap.size(), page.size());
         const QString title = currentDocument ? fileTitleOf(QString::fromStdString(currentDocument->filePath)) : QString();
-        const bool printed = runPrintJob(printer, title, 1, [&](QPainter& painter) {
-            if (!target.isEmpty()) painter.drawImage(target, bitmap);
-        });
+        const bool printed = printBitmapPage(programPrinter(), bitmap, title);
         if (!printed) showNoPrinterMessage(this);
     }
     redrawBackBuffer();
@@ -69,7 +60,7 @@ void TForm1::M_copia_portClick(QObject* sender) {
     const QImage bitmap = copyScreenRegion();
     if (bitmap.isNull()) return;
     if (sender && sender == M_export_dib) exportBitmapFile(bitmap);
-    else QGuiApplication::clipboard()->setImage(bitmap);
+    else putImageOnClipboard(bitmap);
 }
 
 void TForm1::exportBitmapFile(const QImage& bitmap) {
@@ -86,8 +77,7 @@ void TForm1::M_pegar_portClick() {
         for (elem* e = currentDocument->firstElement; e && !selected; e = e->nextElement)
             if (e->selected) selected = e;
     selectTool(ToolSel, Sel);
-    const QImage picture = QGuiApplication::clipboard()->image();
-    creationContext.pastedImage = encodeBmp(picture);
+    creationContext.pastedImage = encodeBmp(clipboardImage());
     CanvasStateMachine* m = canvasMachine();
     if (creationContext.pastedImage.empty() || !m || !currentDocument || !constructionRequest) return;
     *constructionRequest = ConstructionRequest{};

@@ -4,7 +4,9 @@
 #include "document/qt/printing.h"
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -103,6 +105,24 @@ bool runPrintJob(QPrinter& printer, const QString& title, std::int32_t copies,
     }
     return painter.end();
 }
+
+bool printBitmapPage(QPrinter& printer, const QImage& bitmap, const QString& title) {
+    const QRect target = bitmapPagePlacement(bitmap.size(), sheetRect(printer).size());
+    return runPrintJob(printer, title, 1, [&](QPainter& painter) {
+        if (!target.isEmpty()) painter.drawImage(target, bitmap);
+    });
+}
+
+bool printSheetImage(QPrinter& printer, const QImage& page, const QString& title, std::int32_t copies) {
+    const QRect sheet = sheetRect(printer);
+    return runPrintJob(printer, title, copies, [&](QPainter& painter) { painter.drawImage(sheet, page); });
+}
+
+QRect sheetRect(const QPrinter& printer) { return printer.pageLayout().fullRectPixels(printer.resolution()); }
+
+QImage clipboardImage() { return QGuiApplication::clipboard()->image(); }
+
+void putImageOnClipboard(const QImage& image) { QGuiApplication::clipboard()->setImage(image); }
 
 QImage drawConstructionForPrinter(QSize rasterSize) {
     Bitmap page(rasterSize.width(), rasterSize.height(), ColourWhite);

@@ -48,6 +48,18 @@ QSize printRasterSize(const QPrinter& printer);
 bool runPrintJob(QPrinter& printer, const QString& title, std::int32_t copies,
                  const std::function<void(QPainter&)>& drawPage);
 
+// The screen picture stretched over the page where bitmapPagePlacement puts it, in a job of one
+// page; false when the job could not begin.
+bool printBitmapPage(QPrinter& printer, const QImage& bitmap, const QString& title);
+// `copies` pages, each the whole sheet covered by `page`; false when the job could not begin.
+bool printSheetImage(QPrinter& printer, const QImage& page, const QString& title, std::int32_t copies);
+// The sheet in the printer's device pixels (the target of printSheetImage).
+QRect sheetRect(const QPrinter& printer);
+
+// The platform clipboard's picture (null when it holds none), and a picture put on it.
+QImage clipboardImage();
+void putImageOnClipboard(const QImage& image);
+
 // The current document drawn through the printer canvas onto a white raster of `rasterSize`
 // (grey, silver and white print black); the caller has set the view and `viewScale` for it.
 QImage drawConstructionForPrinter(QSize rasterSize);

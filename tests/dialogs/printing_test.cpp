@@ -186,6 +186,12 @@ TEST_F(PicturesTest, PastingAnEmptyClipboardCreatesNothingAndTakesNoUndoStep) {
     EXPECT_EQ(form->type, ToolSel);
 }
 
+TEST_F(PicturesTest, PrinterSetUpShowsThePageSetUpDialogOfTheProgramsPrinter) {
+    dialogs.drivers.push_back([](QDialog& window) { window.reject(); });
+    form->M_op_impresion->trigger();
+    EXPECT_EQ(dialogs.windowsShown, QStringList{QStringLiteral("printerSetup")});
+}
+
 // ---- The printing panel -----------------------------------------------------------------------
 
 class PrintPanelTest : public PicturesTest {
