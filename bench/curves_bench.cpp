@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/constructions/create_element.h"
+#include "engine/engine_setup.h"
 #include "engine/curves/curve_intersections.h"
 #include "engine/model/documento.h"
 #include "engine/curves/loci.h"
@@ -60,7 +61,7 @@ LocusDocument buildLocusDocument(std::int32_t samples, std::int32_t padding) {
 }
 
 void BM_SweepLocus(benchmark::State& state) {
-    initConstructionTables();
+    setUpEngine();
     LocusDocument d = buildLocusDocument(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
     for (auto _ : state) {
         sweepLocus(d.locus);
@@ -72,8 +73,7 @@ void BM_SweepLocus(benchmark::State& state) {
 BENCHMARK(BM_SweepLocus)->Args({80, 0})->Args({80, 10000})->Args({1000, 0})->Args({10000, 0});
 
 void BM_CurveIntersections(benchmark::State& state) {
-    initConstructionTables();
-    installCurveEngineHooks();
+    setUpEngine();
     LocusDocument d = buildLocusDocument(80, 0);
     std::vector<Point> out;
     for (auto _ : state) {

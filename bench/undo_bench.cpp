@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "document/undo_redo.h"
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/model/element_list.h"
 
 namespace {

@@ -532,21 +532,12 @@ void TMacCon::ListBox1Click() {
     updateMacroButtons();
 }
 
-void runMacroManager(TForm1& main) {
-    CanvasStateMachine* m = main.canvasMachine();
-    const std::int32_t tool = m ? m->type : main.type;
-    if (tool != ToolMacroIniciales && tool != ToolMacroFinales) {
-        main.selectTool(ToolMacroAplicar, main.B_MacCon);
-    } else if (m) {
-        m->port().hideCalculatorWindow();
-        m->port().hideAnimationWindow();
-        m->port().pressButton("B_MacCon");
-    }
-    if (m) m->setStatusPrompt(ToolPromptTexts[ToolMacroAplicar], false);
+int runMacroManager(TForm1& main) {
     TMacCon window(main);
     window.adjustSize();
     centerOverControl(window, main);
-    if (dialogPort().runModal(window) == MacroManagerDone) main.selectTool(ToolSel, main.Sel);
+    const int result = dialogPort().runModal(window);
+    return result == MacroManagerPick ? MacroManagerPick : MacroManagerDone;
 }
 
 void forgetMacroStateOf(TForm1& main, const Documento_zema* doc) {

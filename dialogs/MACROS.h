@@ -89,9 +89,9 @@ private:
     bool memoChanged_ = false;
 };
 
-// The launcher of "Macros...": the apply tool unless the initial or final elements are being
-// picked, the prompt of the apply tool, the manager centred over the main window and shown modally.
-void runMacroManager(TForm1& main);
+// The manager centred over the main window and shown modally (its launcher has set the tool and the
+// prompt); MacroManagerPick or MacroManagerDone.
+int runMacroManager(TForm1& main);
 
 // Drops the macro being defined and the macro being applied when they belong to `doc`: called when
 // the document closes, so nothing held points into it afterwards.

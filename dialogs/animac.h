@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 
 class QComboBox;
 class QLineEdit;

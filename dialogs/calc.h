@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/expr/expr_codes.h"
 #include "engine/model/elem.h"
 

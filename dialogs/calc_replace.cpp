@@ -3,7 +3,7 @@
 // keeps every element behind the elements it uses.
 #include "dialogs/calc_replace.h"
 
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/constructions/create_element.h"
 #include "engine/expr/expr_units.h"
 #include "engine/model/documento.h"

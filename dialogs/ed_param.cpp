@@ -208,7 +208,7 @@ void runParameterEditor(TForm1& main, elem* parameter) {
     if (!parameter || parameter->kind != KindParametro) return;
     TV_ed_param window(main, static_cast<ParameterElement*>(parameter));
     centerOverControl(window, main);
-    window.exec();
+    dialogPort().runModal(window);
 }
 
 bool TV_ed_param::event(QEvent* event) {

@@ -315,11 +315,10 @@ void TV_iterac_ni::BOkClick() {
     accept();
 }
 
-void runIterationWindow(TForm1& main) {
-    main.selectTool(ToolIteracion, main.B_iteracion);
+int runIterationWindow(TForm1& main) {
     TV_iterac window(main);
     window.adjustSize();
-    if (dialogPort().runModal(window) == IterationWindowDone) main.selectTool(ToolSel, main.Sel);
+    return dialogPort().runModal(window) == IterationWindowPick ? IterationWindowPick : IterationWindowDone;
 }
 
 bool runIterationCountWindow(TForm1& main) {

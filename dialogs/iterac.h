@@ -82,8 +82,8 @@ public:
     QPushButton* BCancel = nullptr;
 };
 
-// The iteration tool's button: tool 59, the iteration window shown modally, back to the move tool
-// when it ends with result 2.
-void runIterationWindow(TForm1& main);
+// The iteration window shown modally (its launcher has chosen tool 59): IterationWindowPick, or
+// IterationWindowDone (also for Esc and Cancel).
+int runIterationWindow(TForm1& main);
 // The number-of-iterations window, modal; true when it closed with OK.
 bool runIterationCountWindow(TForm1& main);

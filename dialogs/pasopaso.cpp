@@ -17,7 +17,8 @@
 
 #include "dialogs/window_helpers.h"
 #include "document/undo_redo.h"
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
+#include "engine/constructions/construction_replay.h"
 #include "engine/model/element_list.h"
 #include "engine/options/program_options.h"
 #include "engine/texts/display_texts.h"
@@ -315,15 +316,9 @@ void cutConstructionAfter(elem* keep) {
     keep->nextElement = nullptr;
 }
 
-void runStepByStepReplay(TForm1& main) {
-    if (!currentDocument || countShown() == 0) {
-        showZemaMessage(&main, 1010, "No hay elementos visibles", MessageIcon::Information);
-        return;
-    }
-    main.selectTool(ToolSel, main.Sel);
-    main.recomputeAndRepaint(0);
+int runStepByStepReplay(TForm1& main) {
     TPaP window(main);
     window.adjustSize();
     placeAtBottom(window, main);
-    dialogPort().runModal(window);
+    return dialogPort().runModal(window);
 }

@@ -72,9 +72,9 @@ private:
     bool closed_ = false;
 };
 
-// The launcher: with no shown element, message 1010; otherwise the move tool, the replay placed at
-// the bottom of the main window and shown modally.
-void runStepByStepReplay(TForm1& main);
+// The replay placed at the bottom of the main window and shown modally (its launcher has chosen the
+// move tool and refused an empty drawing); the window's result.
+int runStepByStepReplay(TForm1& main);
 
 // Cuts the current document after `keep`: every later element is deleted, and references that
 // kept elements hold into the deleted ones (colour drivers and labels may point forward) are

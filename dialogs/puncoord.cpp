@@ -181,7 +181,7 @@ void TV_puncoord::remapElementPointers(const ElementPointerRemap& remap) {
 void runPointByCoordinates(TForm1& main, elem* point) {
     TV_puncoord window(main, point);
     centerOverControl(window, main);
-    window.exec();
+    dialogPort().runModal(window);
 }
 
 bool TV_puncoord::event(QEvent* event) {

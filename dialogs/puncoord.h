@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/model/elem.h"
 
 class QLabel;

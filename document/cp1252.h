@@ -8,8 +8,8 @@
 #include <string_view>
 
 // Every byte becomes one character. The five bytes the code page leaves unassigned (0x81, 0x8D,
-// 0x8F, 0x90, 0x9D) become the control characters of the same number, as the platform of the
-// original maps them, so any byte string reads and writes back unchanged.
+// 0x8F, 0x90, 0x9D) become the control characters of the same number, as Windows converts them,
+// so any byte string reads and writes back unchanged.
 std::string cp1252ToUtf8(std::string_view bytes);
 
 // Every character becomes one byte; a character the code page lacks, and each byte of malformed

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/constructions/construction_edits.h"
 #include "engine/texts/display_texts.h"
 #include "engine/model/element_list.h"

@@ -34,7 +34,7 @@ std::int32_t classifyFile(const std::string& path, std::int32_t placement[5]) {
     const bool known = kind == FileKindConstruction || kind == FileKindOldConstruction || kind == FileKindMacro ||
                        kind == FileKindOldMacro || kind == FileKindViewerConstruction;
     if (version > FileFormatVersion) return known ? FileClassNewerVersion : FileClassUnrecognised;
-    switch (kind) {
+    switch (static_cast<DocumentFileKind>(kind)) {
     case FileKindConstruction:
     case FileKindOldConstruction:
         return FileClassConstruction;
@@ -49,9 +49,8 @@ std::int32_t classifyFile(const std::string& path, std::int32_t placement[5]) {
     case FileKindMacro:
     case FileKindOldMacro:
         return FileClassMacro;
-    default:
-        return FileClassUnrecognised;
     }
+    return FileClassUnrecognised;
 }
 
 void writeFileString(FileWriter& file, const std::string& s) { file.str(s); }

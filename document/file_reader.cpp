@@ -7,11 +7,11 @@
 #include "document/file_format.h"
 #include "document/file_layout.h"
 #include "document/file_validation.h"
-#include "engine/constructions/clone.h"
 #include "engine/constructions/macros.h"
+#include "engine/model/clone.h"
 #include "engine/model/element_list.h"
 #include "engine/options/program_options.h"
-#include "engine/texts/utf8_text.h"
+#include "engine/model/utf8_text.h"
 
 using namespace file_layout;
 
@@ -22,17 +22,7 @@ const tFont kOldDefaultFont{"Arial", 0xC0C0C0, 10, 0, 0, 0, 0};
 
 // Kinds that stand in a list; the others live inside their owners or only in the preview.
 bool isListKind(std::int32_t kind) {
-    if (!isValidKind(kind) || kind == KindInterseccion) return false;
-    switch (kind) {
-    case KindLadoPoligono:
-    case KindEjeX:
-    case KindEjeY:
-    case KindCoordenadaX:
-    case KindCoordenadaY:
-        return false;
-    default:
-        return true;
-    }
+    return isValidKind(kind) && kind != KindInterseccion && !isInlinePartKind(kind);
 }
 
 // The record for a kind, sized from the counts that opened its kind part (already checked against

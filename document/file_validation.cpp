@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/model/element_list.h"
+#include "engine/model/element_references.h"
 #include "engine/expr/expr_codes.h"
 #include "engine/expr/expr_compiler.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/model/documento.h"
 #include "engine/model/elem.h"
 

@@ -2,10 +2,12 @@
 // piece through a temporary file. A record whose arrays disagree with its counts is refused rather
 // than written, because the reader would refuse the whole file later.
 #include <algorithm>
+#include <iterator>
 
 #include "document/file_format.h"
 #include "document/file_layout.h"
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
+#include "engine/model/element_references.h"
 #include "engine/options/program_options.h"
 
 using namespace file_layout;
@@ -58,7 +60,7 @@ RecordCounts countsOf(const elem& e) {
 
 template <class V>
 bool sized(const V& v, std::int64_t n) {
-    return n >= 0 && static_cast<std::int64_t>(v.size()) == n;
+    return n >= 0 && static_cast<std::int64_t>(std::size(v)) == n;
 }
 
 // Whether the record can be written as it is: a kind that stands in lists, arrays as long as the
@@ -66,6 +68,12 @@ bool sized(const V& v, std::int64_t n) {
 bool isRepresentable(const elem& e) {
     if (!isValidKind(e.kind) || isInlinePart(&e) || e.kind == KindInterseccion) return false;
     if (hasFontRecord(&e) && !e.font) return false;
+    // The file stores a reference array's count and then that many serials.
+    bool serialsFit = true;
+    forEachReferenceArray(e, [&](auto&, auto& serials, auto* count) {
+        if (count && !sized(serials, *count)) serialsFit = false;
+    });
+    if (!serialsFit) return false;
     switch (recordTypeOfKind(e.kind)) {
     case RecordType::Polygon: {
         const auto& p = static_cast<const PolygonElement&>(e);
@@ -74,12 +82,11 @@ bool isRepresentable(const elem& e) {
     case RecordType::Curve: return static_cast<const CurveElement&>(e).sampleCount >= 0;
     case RecordType::Funcion: {
         const auto& f = static_cast<const funcion&>(e);
-        return sized(f.refSerials, f.refCount) && sized(f.valueTable, f.valueCount) &&
-               sized(f.postfixCodes, f.codeCount) && f.codeCount >= 1;
+        return sized(f.valueTable, f.valueCount) && sized(f.postfixCodes, f.codeCount) && f.codeCount >= 1;
     }
     case RecordType::Table: {
         const auto& t = static_cast<const TableElement&>(e);
-        return sized(t.columnSerials, t.columnCount) && t.rowCount >= 0 && t.rowCount <= TableRows &&
+        return t.rowCount >= 0 && t.rowCount <= TableRows &&
                t.tableValues.size() >= static_cast<std::size_t>(t.columnCount) * TableRows;
     }
     case RecordType::Text: {
@@ -88,11 +95,11 @@ bool isRepresentable(const elem& e) {
     }
     case RecordType::Boton: {
         const auto& b = static_cast<const boton&>(e);
-        return sized(b.targetSerials, b.targetCount) && sized(b.targetFlags, b.targetCount);
+        return sized(b.targetFlags, b.targetCount);
     }
     case RecordType::Iteration: {
         const auto& it = static_cast<const IterationElement&>(e);
-        return sized(it.memberSerials, it.memberCount) && it.sourceCount >= 1 && it.sourceCount <= it.memberCount &&
+        return it.sourceCount >= 1 && it.sourceCount <= it.memberCount &&
                it.imageSetCount >= 0 && it.imageSetCount <= IterationImageRows &&
                it.imageIndex.size() >= static_cast<std::size_t>(it.sourceCount) * IterationImageRows;
     }

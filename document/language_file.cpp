@@ -12,7 +12,7 @@
 #include "document/program_info.h"
 #include "engine/options/program_options.h"
 #include "engine/texts/text_tables.h"
-#include "engine/texts/utf8_text.h"
+#include "engine/model/utf8_text.h"
 
 std::string languagesFolderPath;
 std::string programTitleText;

@@ -10,7 +10,7 @@
 #include "document/file_layout.h"
 #include "document/language_file.h"
 #include "engine/model/documento.h"
-#include "engine/texts/utf8_text.h"
+#include "engine/model/utf8_text.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/model/elem.h"
 
 UndoHost* undoHost = nullptr;

@@ -178,7 +178,7 @@ public:
     }
     std::int32_t openParameterEditor(elem* parameter) override { return ::openParameterEditor(p_.window, parameter); }
     void showCalculator(elem* edited) override { ::showCalculator(p_.window, edited); }
-    void insertIntoCalculator(const std::string& text) override { ::insertIntoCalculator(p_.window, text); }
+    void addCalculatorOperand(elem* element) override { ::addCalculatorOperand(p_.window, element); }
     void showAnimationWindow() override { ::showAnimationWindow(p_.window); }
     void animationEntryToggled(elem* e) override { ::animationEntryToggled(p_.window, e); }
     std::int32_t openMacroManager() override { return ::openMacroManager(p_.window); }

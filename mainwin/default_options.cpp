@@ -111,7 +111,7 @@ void TForm1::loadOriginalOptions(int forWindow) {
     if (forWindow) {
         setNewDocumentDefaults(programOptions);
     } else if (Documento_zema* d = currentDocument) {
-        // The original values, not the new-document defaults the options file may have changed.
+        // The built-in values, not the new-document defaults the options file may have changed.
         const ProgramOptions original;
         d->backgroundColour = original.defaultBackgroundColour;
         d->selectionColour = original.defaultSelectionColour;

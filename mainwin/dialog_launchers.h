@@ -38,9 +38,9 @@ std::int32_t openPointByCoordinatesWindow(QWidget* owner, elem* plottedPoint);
 // --- The calculator (modeless, lives for the whole run) ----------------------------------------
 // TV_calc, on `edited` (a calculation or function to replace) or on a new expression with null.
 void showCalculator(QWidget* owner, elem* edited);
-// The calculator's expression takes `text` at its caret and is shown again; nothing while the
+// An element clicked with a calculator tool becomes an operand of its expression; nothing while the
 // window is not there.
-void insertIntoCalculator(QWidget* owner, const std::string& text);
+void addCalculatorOperand(QWidget* owner, elem* element);
 
 // --- Macros, animation, iteration, colours ------------------------------------------------------
 // TMacCon, modal; ModalResultCancel ends the macro tools.

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "engine/model/documento.h"
+#include "engine/constructions/construction_replay.h"
 #include "engine/model/element_list.h"
 #include "mainwin/PRINCIP.h"
 #include "mainwin/canvas_binding.h"

@@ -19,10 +19,13 @@
 #include "dialogs/animac.h"
 #include "dialogs/calc.h"
 #include "dialogs/p_inicio.h"
+#include "dialogs/vlistadoc.h"
+#include "dialogs/vidioma.h"
 #include "document/file_format.h"
 #include "document/language_file.h"
 #include "document/qt/settings_paths.h"
 #include "document/startup_settings.h"
+#include "engine/engine_setup.h"
 #include "engine/model/documento.h"
 #include "engine/model/elem.h"
 #include "engine/expr/expr_random.h"
@@ -119,6 +122,7 @@ StartupStatus TForm1::FormCreate(const StartupEnvironment& environment) {
         this->*row.member = timer;
     }
     startup_->hosts = std::make_unique<MainWindowHosts>(*this);
+    createDocumentListWindow(*this);  // the long-lived windows made here
     // The two window messages handled here: a menu opening and a change of the screen.
     for (QMenu* menu : findChildren<QMenu*>()) connect(menu, &QMenu::aboutToShow, this, &TForm1::onInitMenuPopup);
     if (QScreen* s = screen()) connect(s, &QScreen::geometryChanged, this, &TForm1::onDisplayChange);
@@ -130,8 +134,10 @@ StartupStatus TForm1::FormCreate(const StartupEnvironment& environment) {
     initPickState();
 
     loadProgramCursors();
-    // Menus, shortcuts and the built-in texts were set up with the form.
-    initConstructionTables();
+    // Menus, shortcuts and the built-in texts were set up with the form. The engine's layers and
+    // the drawing's colour rule are wired here, before any element exists.
+    setUpEngine();
+    installParametricColours();
     bindCanvas();
     // The long-lived windows, after the hosts they listen to.
     startup_->calcWindow = std::make_unique<TV_calc>(*this);
@@ -143,7 +149,9 @@ StartupStatus TForm1::FormCreate(const StartupEnvironment& environment) {
     bool quitRequested = false;
     LanguageChoiceHooks choice;
     choice.pickLanguage = environment.pickLanguage ? environment.pickLanguage
-                                                   : [](const std::vector<std::string>& names) { return names.front(); };
+                                                   : [this](const std::vector<std::string>& names) {
+                                                         return pickLanguageInWindow(this, names);
+                                                     };
     choice.showInformation = [this](std::int32_t id) { showProgramMessage(this, id, MessageIcon::Information); };
     choice.terminate = [&quitRequested] { quitRequested = true; };
     StartupSettingsHooks hooks;
@@ -250,6 +258,7 @@ void TForm1::FormClose() {
         delete timer;
         timer = nullptr;
     }
+    destroyDocumentListWindow();
     releaseProgramCursors();
     saveRecentFiles();
     saveLastFolders();

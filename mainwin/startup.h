@@ -32,7 +32,7 @@ struct StartupEnvironment {
     std::string optionsFilePath;
     std::string languagesFolder;
     // The first start's choice among the language names on offer; "" chooses none and the
-    // program ends. Unset, the first name is taken: there is no language window yet.
+    // program ends. Unset, the language window asks the user.
     std::function<std::string(const std::vector<std::string>& names)> pickLanguage;
 };
 
@@ -72,8 +72,8 @@ QStyle* makeHintTimingStyle();
 // The hint hide pause for every widget of the window, and the hint colour.
 void applyHintSettings(TForm1& form);
 
-// The command line of the Windows original is one string: the arguments after the program's
-// name, joined with blanks ("a b.zem" typed without quotes is one path).
+// The command line is taken as one string: the arguments after the program's name, joined with
+// blanks, so that a path typed without quotes ("a b.zem") is still one path.
 QString commandLineFrom(const QStringList& arguments);
 
 // The entry: splash, main window, start-up, message loop. The exit status.

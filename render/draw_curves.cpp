@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/curves/conics.h"
+#include "engine/geometry/conics.h"
 #include "engine/constructions/construction_edits.h"
 #include "engine/geometry/coordinates.h"
 #include "engine/texts/display_texts.h"
@@ -129,7 +129,7 @@ void drawSampleFigures(CurveElement* locus, Colour colour, int style, Draw&& dra
 void drawLocus(Canvas& canvas, CurveElement* locus, Colour colour, int style) {
     const elem* traced = locus->parent1;
     if (!traced) return;
-    switch (classOfKind(traced->kind)) {
+    switch (static_cast<ElementClass>(classOfKind(traced->kind))) {
     case ClassPunto:
         if (usableSamples(locus) == 0) return;
         if (isGridDrivenLocus(locus)) {
@@ -172,7 +172,9 @@ void drawLocus(Canvas& canvas, CurveElement* locus, Colour colour, int style) {
         });
         return;
     }
-    default: return;
+    case ClassAngulo: case ClassTexto: case ClassNombre: case ClassNumero: case ClassFuncion: case ClassEjes:
+    case ClassTabla: case ClassEcuacion: case ClassCoordenadas: case ClassPropiedad: case ClassInterseccion:
+    case ClassCuadricula: case ClassBoton: case ClassBitmap: case ClassIteracion: return;
     }
 }
 

@@ -38,11 +38,6 @@ constexpr double MaximumChordCount = 400.0;
 // beyond is far off every canvas.
 constexpr double PixelLimit = 1e9;
 
-int boxCoord(double v) {
-    if (!(v > -PixelLimit)) return static_cast<int>(-PixelLimit);
-    if (!(v < PixelLimit)) return static_cast<int>(PixelLimit);
-    return static_cast<int>(std::trunc(v));
-}
 
 bool isFinitePoint(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -169,6 +164,12 @@ void clipEndToPlane(Point& end, Point other) {
 }
 
 }  // namespace
+
+int boxCoord(double v) {
+    if (!(v > -PixelLimit)) return static_cast<int>(-PixelLimit);
+    if (!(v < PixelLimit)) return static_cast<int>(PixelLimit);
+    return static_cast<int>(std::trunc(v));
+}
 
 bool selectLinePen(Canvas& canvas, Colour colour, int style) {
     Pen pen{colour, 1, PenStyle::Solid};

@@ -10,6 +10,10 @@
 #include "engine/model/point.h"
 #include "platform/canvas.h"
 
+// A box edge computed in double as a pixel int: truncated, held within +-1e9 (anything beyond is
+// far off every canvas), and a NaN at the low end.
+int boxCoord(double v);
+
 // Line styles: 1 solid, 2 width 3, 3 dotted, 4 dash-dot, -1 width 3 and -2 width 5 (selection
 // highlights). Point styles: 1 square, 2 disc, 3 hollow disc, 4 cross, -1 and -2 the 7-pixel disc.
 // Any other style draws nothing.

@@ -13,7 +13,7 @@
 #include "engine/geometry/coordinates.h"
 #include "engine/texts/display_texts.h"
 #include "engine/model/documento.h"
-#include "engine/texts/utf8_text.h"
+#include "engine/model/utf8_text.h"
 #include "engine/texts/value_placement.h"
 #include "platform/bitmap.h"
 #include "render/draw_primitives.h"
@@ -32,18 +32,10 @@ constexpr int CellPadding = 7;        // pixels added to the widest cell text
 constexpr double TableInset = 3.0;    // the table's grid starts this far left of its anchor
 constexpr double HeadingGap = 5.0;    // transposed headings end this far left of the grid
 constexpr int SmallestCellHeight = 1;
-// Pixel boxes computed in double are held in this range before they become ints.
-constexpr double PixelLimit = 1e9;
 
 Colour asColour(std::int32_t c) { return static_cast<Colour>(c) & 0xFFFFFF; }
 Point firstPoint(const elem* e) { return {e->x, e->y}; }
 Point secondPoint(const elem* e) { return {e->x2, e->y2}; }
-
-int boxCoord(double v) {
-    if (!(v > -PixelLimit)) return static_cast<int>(-PixelLimit);
-    if (!(v < PixelLimit)) return static_cast<int>(PixelLimit);
-    return static_cast<int>(std::trunc(v));
-}
 
 // A box anchored this far off is never seen, and pixel sums from it could not overflow an int.
 constexpr int FarPixel = 100000000;

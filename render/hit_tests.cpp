@@ -14,7 +14,7 @@
 #include "engine/geometry/point_on_element.h"
 #include "engine/options/program_options.h"
 #include "engine/texts/text_tables.h"
-#include "engine/texts/utf8_text.h"
+#include "engine/model/utf8_text.h"
 #include "platform/canvas.h"
 #include "platform/recording_canvas.h"
 #include "render/redraw.h"
@@ -262,7 +262,7 @@ int hitLocus(CurveElement* curve, double& distance, int& i, int& j, Point x) {
 std::int32_t sweepCompositeLocusHit(CurveElement* locus, double& distance, Point x) {
     return sweepCompositeLocus(locus, [&](elem* traced) -> std::int32_t {
         int i = 0, j = 0;
-        switch (classOf(traced)) {
+        switch (static_cast<ElementClass>(classOf(traced))) {
         case ClassPoligono: {
             int side = 0;
             return hitPolygonSide(static_cast<PolygonElement*>(traced), side, x);
@@ -270,8 +270,13 @@ std::int32_t sweepCompositeLocusHit(CurveElement* locus, double& distance, Point
         case ClassArco: return hitArc(traced, distance, x) && isWithinPickTolerance(distance) ? 1 : 0;
         case ClassLugarGeometrico: return hitLocus(static_cast<CurveElement*>(traced), distance, i, j, x);
         case ClassConica: return hitConic(static_cast<ConicElement*>(traced), distance, i, j, x);
-        default: return 0;
+        case ClassPunto: case ClassRecta: case ClassSemirecta: case ClassSegmento: case ClassCircunferencia:
+        case ClassAngulo: case ClassTexto: case ClassNombre: case ClassNumero: case ClassFuncion:
+        case ClassEjes: case ClassTabla: case ClassEcuacion: case ClassCoordenadas: case ClassPropiedad:
+        case ClassInterseccion: case ClassCuadricula: case ClassBoton: case ClassBitmap: case ClassVector:
+        case ClassIteracion: return 0;
         }
+        return 0;
     });
 }
 

@@ -163,12 +163,17 @@ elem* candidateFor(elem* e, Canvas& canvas, Point x) {
 }
 
 elem* boxCandidateFor(elem* e, Point x) {
-    switch (classOf(e)) {
+    switch (static_cast<ElementClass>(classOf(e))) {
     case ClassTabla: return hitTableElement(static_cast<TableElement*>(e), x) ? e : nullptr;
     case ClassTexto: return hitTextElement(static_cast<TextElement*>(e), x) ? e : nullptr;
     case ClassBitmap: return hitBitmapElement(static_cast<BitmapElement*>(e), x) ? e : nullptr;
-    default: return nullptr;
+    case ClassPunto: case ClassRecta: case ClassSemirecta: case ClassSegmento: case ClassPoligono:
+    case ClassCircunferencia: case ClassArco: case ClassAngulo: case ClassLugarGeometrico: case ClassNombre:
+    case ClassNumero: case ClassFuncion: case ClassEjes: case ClassEcuacion: case ClassCoordenadas:
+    case ClassPropiedad: case ClassConica: case ClassInterseccion: case ClassCuadricula: case ClassBoton:
+    case ClassVector: case ClassIteracion: return nullptr;
     }
+    return nullptr;
 }
 
 // A test that throws counts as a miss for that element.
@@ -484,11 +489,15 @@ void inputMaskForClass(std::int32_t elementClass, PickClassMask& mask) {
     const auto allow = [&mask](std::initializer_list<std::int32_t> classes) {
         for (std::int32_t c : classes) mask[static_cast<std::size_t>(c)] = 1;
     };
-    switch (elementClass) {
+    switch (static_cast<ElementClass>(elementClass)) {
     case ClassPunto: allow({0, 1, 2, 3, 4, 5, 6, 18, 23}); return;
     case ClassRecta: allow({1, 13}); return;
     case ClassNumero: allow({11, 16}); return;
-    default:
+    case ClassSemirecta: case ClassSegmento: case ClassPoligono: case ClassCircunferencia: case ClassArco:
+    case ClassAngulo: case ClassLugarGeometrico: case ClassTexto: case ClassNombre: case ClassFuncion:
+    case ClassEjes: case ClassTabla: case ClassEcuacion: case ClassCoordenadas: case ClassPropiedad:
+    case ClassConica: case ClassInterseccion: case ClassCuadricula: case ClassBoton: case ClassBitmap:
+    case ClassVector: case ClassIteracion:
         if (elementClass >= 0 && elementClass < ElementClassCount) allow({elementClass});
         return;
     }

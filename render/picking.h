@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/model/elem.h"
 #include "engine/options/tool_pick_filters.h"
 #include "platform/bitmap.h"

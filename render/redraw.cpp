@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/geometry/coordinates.h"
 #include "engine/options/program_options.h"
 #include "engine/recompute/recompute.h"

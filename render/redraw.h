@@ -124,8 +124,9 @@ private:
 // list, or when the private list no longer has the live list's shape.
 int traverseIteration(Canvas* canvas, IterationElement* iteration, const IterationWalk& walk);
 
-// --- Drawn by later work --------------------------------------------------------------------------
-// The classes below reach these from `drawElement`; until their own work lands they draw nothing.
+// --- Drawn in their own files ----------------------------------------------------------------------
+// `drawElement` reaches these: curves in draw_curves.cpp, texts and values in draw_texts.cpp,
+// overlays in previews.cpp, the walk of one iteration level in redraw.cpp.
 
 // Curves, conics, axes and grids.
 void drawLocus(Canvas& canvas, CurveElement* locus, Colour colour, int style);

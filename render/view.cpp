@@ -132,10 +132,7 @@ void applyParametricColour(elem* e, int fillAsColour) {
     if (fillAsColour && isFillable(e) && e->mode != -1) e->mode = c;
 }
 
-// The curve engine colours traced copies in a sweep by the same rule the drawing uses; it cannot
-// reach the drawing itself, so the rule is handed to it when the program loads.
-[[maybe_unused]] const bool parametricColourInstalled =
-    (curveEngineContext.applyParametricColour = &applyParametricColour, true);
+void installParametricColours() { curveEngineContext.applyParametricColour = &applyParametricColour; }
 
 std::int32_t parametricColour(std::int32_t mode, double t) {
     const std::int32_t m = mode < 0 ? -mode : mode;

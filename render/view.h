@@ -60,5 +60,9 @@ void setFillColour(elem* e, std::int32_t colour, int toggle);
 // t in [0, 1] from a colour driver's value.
 double parametricColourFraction(const elem* driver);
 void applyParametricColour(elem* e, int fillAsColour);
+// Hands `applyParametricColour` to the curve engine, which colours the traced copies of a sweep
+// by it but cannot reach the drawing. Called at start-up and by the set-up of every test suite
+// that draws.
+void installParametricColours();
 std::int32_t parametricColour(std::int32_t mode, double t);  // 0x00BBGGRR
 void hsvToRgb(double hue, double saturation, double value, int& r, int& g, int& b);

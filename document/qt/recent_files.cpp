@@ -1,6 +1,6 @@
-// The recent-files list and the last folders in QSettings. A key with a "default value" in the
-// original store becomes a plain key here ("Last Dir", "Last DirMac"). Store failures are ignored:
-// a missing value gives an empty list or keeps the default folder.
+// The recent-files list and the last folders in QSettings. QSettings has no unnamed default
+// value under a key, so those values are plain keys ("Last Dir", "Last DirMac"). Store failures
+// are ignored: a missing value gives an empty list or keeps the default folder.
 #include "document/qt/recent_files.h"
 
 #include <QDir>

@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "engine/geometry/areas_arcs.h"
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/constructions/construction_edits.h"
 #include "engine/geometry/coordinates.h"
 #include "engine/constructions/create_element.h"
-#include "engine/curves/curve_intersections.h"
 #include "engine/model/documento.h"
 #include "engine/model/element_list.h"
 #include "engine/recompute/intersection_points.h"
@@ -70,7 +69,7 @@ struct Transformation {
 
 void imageOfLine(const Transformation& tr, elem* object) {
     const std::int32_t through = classOf(object) == ClassSemirecta ? KindSemirectaPor2Puntos : KindRectaPor2Puntos;
-    switch (object->kind) {
+    switch (static_cast<ElementKind>(object->kind)) {
     case KindRectaPor2Puntos:
     case KindSemirectaPor2Puntos: {
         elem* a = tr.image(object->parent1);
@@ -86,7 +85,25 @@ void imageOfLine(const Transformation& tr, elem* object) {
         if (b) build(tr.request, KindRectaPor2Puntos, a, b);
         return;
     }
-    default: {
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindRectaPorPunto: case KindSemirectaPor1Punto: case KindRectaParalela:
+    case KindRectaPerpendicular: case KindBisectriz: case KindSegmento: case KindPoligono:
+    case KindLadoPoligono: case KindCircunferenciaCentro: case KindCircunferenciaCentroPunto:
+    case KindCircunferenciaRadioCentro: case KindArco3Puntos: case KindAngulo: case KindLugarGeometrico:
+    case KindPuntoSimetriaAxial: case KindPuntoTraslacion: case KindPuntoGiro: case KindPuntoHomotetico:
+    case KindPuntoInverso: case KindPuntoDesplazado: case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta:
+    case KindLongitudSegmento: case KindLongitudCircunferencia: case KindLongitudArco:
+    case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor:
+    case KindCalculo: case KindTabla: case KindEjesCoordenadas: case KindEjeX: case KindEjeY:
+    case KindCoordenadasPunto: case KindCoordenadaX: case KindCoordenadaY: case KindEcuacionRecta:
+    case KindEcuacionCircunferencia: case KindTexto: case KindNombre: case KindPuntoCoordenadas:
+    case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia:
+    case KindComprobadorEquidistancia: case KindComprobadorAlineacion: case KindConica5Puntos:
+    case KindPendiente: case KindInterseccion: case KindEcuacionConica: case KindVerticePoligonoRegular:
+    case KindPuntoRepresentado: case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro:
+    case KindFuncion: case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindBitmap:
+    case KindProporcion: case KindVector: case KindBotonMovimiento: case KindIteracion:
+    case KindPuntoVectorSuma: {
         // Parallels, perpendiculars and bisectors keep their point second.
         const bool pointSecond = object->kind == KindRectaParalela || object->kind == KindRectaPerpendicular ||
                                  object->kind == KindBisectriz;
@@ -167,7 +184,7 @@ double polygonParameter(const PolygonElement* polygon, std::int32_t& side, Point
 }
 
 bool canCarryPoint(std::int32_t cls) {
-    switch (cls) {
+    switch (static_cast<ElementClass>(cls)) {
     case ClassRecta:
     case ClassSemirecta:
     case ClassSegmento:
@@ -179,9 +196,12 @@ bool canCarryPoint(std::int32_t cls) {
     case ClassConica:
     case ClassCuadricula:
         return true;
-    default:
+    case ClassPunto: case ClassAngulo: case ClassTexto: case ClassNombre: case ClassNumero: case ClassFuncion:
+    case ClassEjes: case ClassTabla: case ClassEcuacion: case ClassCoordenadas: case ClassPropiedad:
+    case ClassInterseccion: case ClassBoton: case ClassBitmap: case ClassIteracion:
         return false;
     }
+    return false;
 }
 
 }  // namespace
@@ -279,7 +299,9 @@ void createAllIntersections(ConstructionRequest* request) {
     if (classOf(a) != ClassLugarGeometrico) std::swap(a, b);
     if (classOf(a) != ClassLugarGeometrico) return;
     std::vector<Point> crossings;
-    const std::int32_t m = curveIntersections(static_cast<CurveElement*>(a), b, crossings);
+    // The curve engine stands above the constructions (its sweeps snap to grids and follow drivers).
+    if (!curveEngineHooks.curveIntersections) return;
+    const std::int32_t m = curveEngineHooks.curveIntersections(static_cast<CurveElement*>(a), b, crossings);
     for (std::int32_t i = 0; i < m; ++i) {
         request->kind = KindPuntoInterseccion;
         request->parent1 = a;

@@ -22,7 +22,7 @@ bool isUsableUnit(double u) { return std::isfinite(u) && u > 0.0; }
 
 bool hasDistanceParameter(const elem* carrier) {
     if (!carrier) return false;
-    switch (carrier->kind) {
+    switch (static_cast<ElementKind>(carrier->kind)) {
     case KindRectaPorPunto:
     case KindSemirectaPor1Punto:
     case KindRectaParalela:
@@ -32,9 +32,26 @@ bool hasDistanceParameter(const elem* carrier) {
     case KindEjeX:
     case KindEjeY:
         return true;
-    default:
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindRectaPor2Puntos: case KindSemirectaPor2Puntos: case KindSegmento:
+    case KindPoligono: case KindLadoPoligono: case KindCircunferenciaCentro: case KindCircunferenciaCentroPunto:
+    case KindCircunferenciaRadioCentro: case KindArco3Puntos: case KindAngulo: case KindLugarGeometrico:
+    case KindPuntoSimetriaAxial: case KindPuntoTraslacion: case KindPuntoGiro: case KindPuntoHomotetico:
+    case KindPuntoInverso: case KindPuntoDesplazado: case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta:
+    case KindLongitudSegmento: case KindLongitudCircunferencia: case KindLongitudArco:
+    case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor:
+    case KindCalculo: case KindTabla: case KindEjesCoordenadas: case KindCoordenadasPunto: case KindCoordenadaX:
+    case KindCoordenadaY: case KindEcuacionRecta: case KindEcuacionCircunferencia: case KindTexto:
+    case KindNombre: case KindPuntoCoordenadas: case KindComprobadorParalelismo:
+    case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia: case KindComprobadorEquidistancia:
+    case KindComprobadorAlineacion: case KindConica5Puntos: case KindPendiente: case KindInterseccion:
+    case KindEcuacionConica: case KindVerticePoligonoRegular: case KindPuntoRepresentado: case KindCuadricula:
+    case KindPuntoEnCuadricula: case KindParametro: case KindFuncion: case KindRepresentacionFuncion:
+    case KindBotonOcultarVer: case KindBitmap: case KindProporcion: case KindVector: case KindBotonMovimiento:
+    case KindIteracion: case KindPuntoVectorSuma:
         return false;
     }
+    return false;
 }
 
 void scaleAbout(double& x, double& y, double k, double cx, double cy) {
@@ -98,7 +115,7 @@ void scaleConstruction(double k, Point centre) {
     k = std::fabs(k);
     if (!currentDocument || !std::isfinite(k) || k == 0.0) return;
     for (elem* e = currentDocument->firstElement; e; e = e->nextElement) {
-        switch (e->kind) {
+        switch (static_cast<ElementKind>(e->kind)) {
         case KindPuntoLibre:
             scaleAbout(e->x, e->y, k, centre.x, centre.y);
             break;
@@ -120,7 +137,25 @@ void scaleConstruction(double k, Point centre) {
             axes->yUnit *= k;
             break;
         }
-        default:
+        case KindPuntoInterseccion: case KindPuntoSimetriaCentral: case KindPuntoMedio: case KindRectaPorPunto:
+        case KindRectaPor2Puntos: case KindSemirectaPor1Punto: case KindSemirectaPor2Puntos:
+        case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz: case KindMediatriz:
+        case KindSegmento: case KindPoligono: case KindLadoPoligono: case KindCircunferenciaCentroPunto:
+        case KindCircunferenciaRadioCentro: case KindArco3Puntos: case KindAngulo: case KindLugarGeometrico:
+        case KindPuntoSimetriaAxial: case KindPuntoTraslacion: case KindPuntoGiro: case KindPuntoHomotetico:
+        case KindPuntoInverso: case KindPuntoDesplazado: case KindDistanciaPuntoPunto:
+        case KindDistanciaPuntoRecta: case KindLongitudSegmento: case KindLongitudCircunferencia:
+        case KindLongitudArco: case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono:
+        case KindAnguloValor: case KindCalculo: case KindTabla: case KindEjeX: case KindEjeY:
+        case KindCoordenadasPunto: case KindCoordenadaX: case KindCoordenadaY: case KindEcuacionRecta:
+        case KindEcuacionCircunferencia: case KindTexto: case KindPuntoCoordenadas:
+        case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia:
+        case KindComprobadorEquidistancia: case KindComprobadorAlineacion: case KindConica5Puntos:
+        case KindPendiente: case KindInterseccion: case KindEcuacionConica: case KindVerticePoligonoRegular:
+        case KindPuntoRepresentado: case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro:
+        case KindFuncion: case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindBitmap:
+        case KindProporcion: case KindVector: case KindBotonMovimiento: case KindIteracion:
+        case KindPuntoVectorSuma:
             break;  // follows its parents on recomputation
         }
     }
@@ -129,7 +164,7 @@ void scaleConstruction(double k, Point centre) {
 void translateElements(elem* head, Point a, Point c) {
     const double dx = a.x - c.x, dy = a.y - c.y;
     for (elem* e = head; e; e = e->nextElement) {
-        switch (classOfKind(e->kind)) {
+        switch (static_cast<ElementClass>(classOfKind(e->kind))) {
         case ClassPunto:
             if (e->kind != KindPuntoLibre) break;
             [[fallthrough]];
@@ -154,7 +189,9 @@ void translateElements(elem* head, Point a, Point c) {
             e->x2 += dx;
             e->y2 += dy;
             break;
-        default:
+        case ClassRecta: case ClassSemirecta: case ClassSegmento: case ClassPoligono: case ClassCircunferencia:
+        case ClassArco: case ClassAngulo: case ClassLugarGeometrico: case ClassEjes: case ClassConica:
+        case ClassInterseccion: case ClassCuadricula: case ClassVector: case ClassIteracion:
             break;
         }
     }

@@ -226,7 +226,7 @@ void setUpCoordinates(CoordinatesElement* c) {
 // frames and curves, start with their label hidden.
 std::int32_t labelStartsShown(const elem* named) {
     if (!named) return 1;
-    switch (named->kind) {
+    switch (static_cast<ElementKind>(named->kind)) {
     case KindRepresentacionFuncion:
     case KindEjesCoordenadas:
     case KindCuadricula:
@@ -235,10 +235,27 @@ std::int32_t labelStartsShown(const elem* named) {
         if (classOf(named->parent1) != ClassPunto || (named->parent2 && named->parent2->kind == KindPuntoEnCuadricula))
             return 0;
         break;
-    default:
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindRectaPorPunto: case KindRectaPor2Puntos: case KindSemirectaPor1Punto:
+    case KindSemirectaPor2Puntos: case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz:
+    case KindMediatriz: case KindSegmento: case KindPoligono: case KindLadoPoligono:
+    case KindCircunferenciaCentro: case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro:
+    case KindArco3Puntos: case KindAngulo: case KindPuntoSimetriaAxial: case KindPuntoTraslacion:
+    case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso: case KindPuntoDesplazado:
+    case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta: case KindLongitudSegmento:
+    case KindLongitudCircunferencia: case KindLongitudArco: case KindPerimetroPoligono:
+    case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor: case KindCalculo: case KindTabla:
+    case KindEjeX: case KindEjeY: case KindCoordenadasPunto: case KindCoordenadaX: case KindCoordenadaY:
+    case KindEcuacionRecta: case KindEcuacionCircunferencia: case KindTexto: case KindNombre:
+    case KindPuntoCoordenadas: case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad:
+    case KindComprobadorPertenencia: case KindComprobadorEquidistancia: case KindComprobadorAlineacion:
+    case KindConica5Puntos: case KindPendiente: case KindInterseccion: case KindEcuacionConica:
+    case KindVerticePoligonoRegular: case KindPuntoRepresentado: case KindPuntoEnCuadricula: case KindParametro:
+    case KindFuncion: case KindBotonOcultarVer: case KindBitmap: case KindProporcion: case KindVector:
+    case KindBotonMovimiento: case KindIteracion: case KindPuntoVectorSuma:
         break;
     }
-    switch (classOf(named)) {
+    switch (static_cast<ElementClass>(classOf(named))) {
     case ClassNumero:
     case ClassFuncion:
     case ClassTabla:
@@ -247,9 +264,13 @@ std::int32_t labelStartsShown(const elem* named) {
     case ClassBitmap:
     case ClassIteracion:
         return 0;
-    default:
+    case ClassPunto: case ClassRecta: case ClassSemirecta: case ClassSegmento: case ClassPoligono:
+    case ClassCircunferencia: case ClassArco: case ClassAngulo: case ClassLugarGeometrico: case ClassTexto:
+    case ClassNombre: case ClassEjes: case ClassEcuacion: case ClassPropiedad: case ClassConica:
+    case ClassInterseccion: case ClassCuadricula: case ClassVector:
         return 1;
     }
+    return 1;
 }
 
 // Where a new label sits on the element it names, from the last pointer position.
@@ -260,7 +281,7 @@ void placeLabel(nombre* label, const elem* named) {
     double distance = 0.0;
     label->labelOffsetX = label->labelOffsetY = 0.0;
     label->y2 = 0.0;
-    switch (classOf(named)) {
+    switch (static_cast<ElementClass>(classOf(named))) {
     case ClassPunto:
     case ClassAngulo:
         label->labelOffsetX = label->labelOffsetY = 4.0;
@@ -288,7 +309,9 @@ void placeLabel(nombre* label, const elem* named) {
     case ClassConica:
         label->y2 = projectOntoConic(static_cast<const ConicElement*>(named), distance, m.x, m.y);
         break;
-    default:
+    case ClassTexto: case ClassNombre: case ClassNumero: case ClassFuncion: case ClassEjes: case ClassTabla:
+    case ClassEcuacion: case ClassCoordenadas: case ClassPropiedad: case ClassInterseccion:
+    case ClassCuadricula: case ClassBoton: case ClassBitmap: case ClassIteracion:
         break;
     }
 }

@@ -12,7 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
+#include "engine/model/element_references.h"
 #include "engine/options/program_options.h"
 
 namespace {
@@ -144,48 +145,22 @@ void resolveParents(elem* e, const MacroResolver& resolve) {
 }
 
 void resolveCopy(elem* e, const MacroResolver& resolve) {
-    auto resolveAll = [&](std::vector<elem*>& refs, const std::vector<std::int32_t>& serials) {
-        for (std::size_t i = 0; i < refs.size(); ++i) refs[i] = i < serials.size() ? resolve(serials[i]) : nullptr;
-    };
-    switch (e->kind) {
-    case KindCalculo:
-    case KindFuncion: {
-        auto* f = static_cast<funcion*>(e);
-        resolveAll(f->refs, f->refSerials);
-        break;
-    }
-    case KindBotonOcultarVer:
-    case KindBotonMovimiento: {
-        auto* b = static_cast<boton*>(e);
-        resolveAll(b->targets, b->targetSerials);
-        break;
-    }
-    case KindIteracion: {
-        auto* it = static_cast<IterationElement*>(e);
-        resolveAll(it->members, it->memberSerials);
-        break;
-    }
-    case KindConica5Puntos: {
-        auto* k = static_cast<ConicElement*>(e);
-        for (std::int32_t i = 0; i < ConicPointCount; ++i) k->conicPoints[i] = resolve(k->conicPointSerials[i]);
-        break;
-    }
-    case KindTabla: {
-        auto* t = static_cast<TableElement*>(e);
-        resolveAll(t->columns, t->columnSerials);
-        break;
-    }
-    default:
-        resolveParents(e, resolve);
-        break;
-    }
+    // Records with reference arrays are linked through them alone, the others through their parents.
+    bool viaArrays = false;
+    forEachRecordReference(*e, ReferenceVisitor{
+        [&](auto& pointers, auto& serials, auto*) {
+            viaArrays = true;
+            for (std::size_t i = 0; i < std::size(pointers); ++i)
+                pointers[i] = i < std::size(serials) ? resolve(serials[i]) : nullptr;
+        },
+        [&](elem& part, PartLinks) {
+            resolveParents(&part, resolve);
+            part.colourDriver = resolve(part.colourDriverSerial);
+            part.label = nullptr;
+        }});
+    if (!viaArrays) resolveParents(e, resolve);
     e->colourDriver = resolve(e->colourDriverSerial);
     e->label = nullptr;
-    forEachPart(e, [&](elem* part) {
-        resolveParents(part, resolve);
-        part->colourDriver = resolve(part->colourDriverSerial);
-        part->label = nullptr;
-    });
 }
 
 // The element of the list that e is, or owns: a part's ancestor mark stands for its owner.
@@ -210,7 +185,7 @@ void addDefiningPoints(ElementPtrList& list) {
     for (std::size_t i = 0; i < n; ++i) {
         elem* e = list[i];
         if (!e) continue;
-        switch (classOfKind(e->kind)) {
+        switch (static_cast<ElementClass>(classOfKind(e->kind))) {
         case ClassSegmento:
         case ClassVector:
             add(e->parent1);
@@ -234,7 +209,10 @@ void addDefiningPoints(ElementPtrList& list) {
             if (e->kind == KindConica5Puntos)
                 for (elem* p : static_cast<ConicElement*>(e)->conicPoints) add(p);
             break;
-        default: break;
+        case ClassPunto: case ClassRecta: case ClassSemirecta: case ClassPoligono: case ClassAngulo:
+        case ClassLugarGeometrico: case ClassTexto: case ClassNombre: case ClassNumero: case ClassFuncion:
+        case ClassTabla: case ClassEcuacion: case ClassCoordenadas: case ClassPropiedad: case ClassInterseccion:
+        case ClassCuadricula: case ClassBoton: case ClassBitmap: case ClassIteracion: break;
         }
     }
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/model/documento.h"
 #include "engine/model/element_list.h"
 #include "engine/model/elem.h"

@@ -107,12 +107,13 @@ bool meetChord(const elem* other, Point a, Point b, Point& out) {
     const Point p{other->x, other->y}, q{other->x2, other->y2};
     Point s1, s2;
     int which = 0;
-    switch (classOfKind(other->kind)) {
+    switch (static_cast<ElementClass>(classOfKind(other->kind))) {
     case ClassRecta: return intersectSegmentLine(out, a, b, p, q) != 0;
     case ClassSemirecta: return intersectSegmentRay(out, a, b, p, q) != 0;
     case ClassSegmento:
     case ClassVector: return intersectSegments(out, a, b, p, q) != 0;
-    case ClassCircunferencia: return pickSolution(intersectSegmentCircle(s1, s2, which, q, p, a, b), which, s1, s2, out);
+    case ClassCircunferencia:
+        return pickSolution(intersectSegmentCircle(s1, s2, which, q, p, a, b), which, s1, s2, out);
     case ClassArco:
         return pickSolution(intersectSegmentCircle(s1, s2, which, q, p, a, b), which, s1, s2, out) &&
                isOnArc(other, out.x, out.y);
@@ -121,8 +122,12 @@ bool meetChord(const elem* other, Point a, Point b, Point& out) {
         return pickSolution(intersectSegmentConic(conic->coefficients, s1, s2, which, a, b), which, s1, s2, out);
     }
     case ClassLugarGeometrico: return meetOtherCurve(static_cast<const CurveElement*>(other), a, b, out);
-    default: return false;
+    case ClassPunto: case ClassPoligono: case ClassAngulo: case ClassTexto: case ClassNombre: case ClassNumero:
+    case ClassFuncion: case ClassEjes: case ClassTabla: case ClassEcuacion: case ClassCoordenadas:
+    case ClassPropiedad: case ClassInterseccion: case ClassCuadricula: case ClassBoton: case ClassBitmap:
+    case ClassIteracion: return false;
     }
+    return false;
 }
 
 bool isNewCrossing(const std::vector<Point>& found, Point p) {

@@ -40,8 +40,6 @@ bool isDriverKind(const elem* d) {
     return d && (d->kind == KindPuntoEnElemento || d->kind == KindPuntoEnCuadricula);
 }
 
-elem* listHead() { return currentDocument ? currentDocument->firstElement : nullptr; }
-
 // The ancestor marks live in `serial`; a sweep borrows the field and gives it back as it was.
 class SerialMarksGuard {
 public:
@@ -93,13 +91,17 @@ private:
 
 std::int32_t closedFlag(const elem* driver) {
     const elem* carrier = driver->parent1;
-    switch (classOf(carrier)) {
+    switch (static_cast<ElementClass>(classOf(carrier))) {
     case ClassPoligono:
     case ClassCircunferencia:
     case ClassConica: return 1;
     case ClassLugarGeometrico: return carrier->mode == 1 ? 1 : 0;
-    default: return 0;
+    case ClassPunto: case ClassRecta: case ClassSemirecta: case ClassSegmento: case ClassArco: case ClassAngulo:
+    case ClassTexto: case ClassNombre: case ClassNumero: case ClassFuncion: case ClassEjes: case ClassTabla:
+    case ClassEcuacion: case ClassCoordenadas: case ClassPropiedad: case ClassInterseccion:
+    case ClassCuadricula: case ClassBoton: case ClassBitmap: case ClassVector: case ClassIteracion: return 0;
     }
+    return 0;
 }
 
 double definingDistance(const elem* carrier) { return computeDistance(carrier->x, carrier->y, carrier->x2, carrier->y2); }
@@ -108,7 +110,7 @@ double definingDistance(const elem* carrier) { return computeDistance(carrier->x
 // carrier is swept otherwise (a grid) or not at all.
 bool sweepParameter(const elem* carrier, std::int32_t i, std::int32_t n, double& t) {
     const double k = i;
-    switch (classOf(carrier)) {
+    switch (static_cast<ElementClass>(classOf(carrier))) {
     case ClassRecta:
         if (carrier->kind == KindRectaPor2Puntos) {
             const double d = definingDistance(carrier);
@@ -137,12 +139,15 @@ bool sweepParameter(const elem* carrier, std::int32_t i, std::int32_t n, double&
     case ClassCircunferencia: t = k * TwoPi / n; return true;
     case ClassConica: t = k * ConicSampleCount / n; return true;
     case ClassPoligono: t = k * static_cast<const PolygonElement*>(carrier)->sideCount / n; return true;
-    default: return false;
+    case ClassPunto: case ClassAngulo: case ClassTexto: case ClassNombre: case ClassNumero: case ClassFuncion:
+    case ClassEjes: case ClassTabla: case ClassEcuacion: case ClassCoordenadas: case ClassPropiedad:
+    case ClassInterseccion: case ClassCuadricula: case ClassBoton: case ClassBitmap: case ClassIteracion: return false;
     }
+    return false;
 }
 
 bool skippedInSweep(const elem* e, const elem* locus) {
-    switch (e->kind) {
+    switch (static_cast<ElementKind>(e->kind)) {
     case KindLugarGeometrico:
     case KindNombre:
     case KindIteracion: return true;
@@ -150,8 +155,26 @@ bool skippedInSweep(const elem* e, const elem* locus) {
         if (e->parent1 == locus || e->parent2 == locus) return true;
         // A crossing with a curve an outer operation is using would resample that curve under it.
         return e->mode == CaseCurve && (isCurveInUse(e->parent1) || isCurveInUse(e->parent2));
-    default: return false;
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoSimetriaCentral: case KindPuntoMedio:
+    case KindRectaPorPunto: case KindRectaPor2Puntos: case KindSemirectaPor1Punto: case KindSemirectaPor2Puntos:
+    case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz: case KindMediatriz:
+    case KindSegmento: case KindPoligono: case KindLadoPoligono: case KindCircunferenciaCentro:
+    case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro: case KindArco3Puntos:
+    case KindAngulo: case KindPuntoSimetriaAxial: case KindPuntoTraslacion: case KindPuntoGiro:
+    case KindPuntoHomotetico: case KindPuntoInverso: case KindPuntoDesplazado: case KindDistanciaPuntoPunto:
+    case KindDistanciaPuntoRecta: case KindLongitudSegmento: case KindLongitudCircunferencia:
+    case KindLongitudArco: case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono:
+    case KindAnguloValor: case KindCalculo: case KindTabla: case KindEjesCoordenadas: case KindEjeX:
+    case KindEjeY: case KindCoordenadasPunto: case KindCoordenadaX: case KindCoordenadaY:
+    case KindEcuacionRecta: case KindEcuacionCircunferencia: case KindTexto: case KindPuntoCoordenadas:
+    case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia:
+    case KindComprobadorEquidistancia: case KindComprobadorAlineacion: case KindConica5Puntos:
+    case KindPendiente: case KindInterseccion: case KindEcuacionConica: case KindVerticePoligonoRegular:
+    case KindPuntoRepresentado: case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro:
+    case KindFuncion: case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindBitmap:
+    case KindProporcion: case KindVector: case KindBotonMovimiento: case KindPuntoVectorSuma: return false;
     }
+    return false;
 }
 
 const elem* ultimateCarrier(CurveElement* locus) {
@@ -230,6 +253,48 @@ void sweepGrid(CurveElement* locus, elem* driver, const std::vector<elem*>& chai
     });
 }
 
+// ---- Recomputation of loci and graphs ---------------------------------------------------------
+
+// A point locus need not be swept while the drag in progress cannot change it: its own driver is
+// dragged alone, or its traced point is dragged alone (when that is no point on an element) and
+// this is the first locus tracing it.
+bool unchangedByDrag(const elem* locus, const elem* driver, const elem* traced) {
+    const CurveEngineContext& ctx = curveEngineContext;
+    const elem* dragged = ctx.draggedElement;
+    if (!ctx.dragging || !dragged || dragged->selected) return false;
+    if (dragged == driver) return true;
+    return dragged == traced && traced->kind != KindPuntoEnElemento && findLocusTracing(const_cast<elem*>(traced)) == locus;
+}
+
+void recomputeLocus(CurveElement* locus) {
+    elem* driver = locus->parent2;
+    const elem* traced = locus->parent1;
+    // The traced element itself is not required: it may exist for part of the sweep only.
+    const bool drivable = isDriverKind(driver) && isUsableParent(driver->parent1, RoleAny);
+    if (!drivable || !traced || classOfKind(traced->kind) < 0 || !hasSoundSamples(locus)) {
+        locus->defined = 0;
+        return;
+    }
+    locus->defined = 1;
+    if (isCompositeLocus(locus)) return;  // swept where it is drawn or picked
+    if (classOfKind(traced->kind) == ClassPunto && driver->kind == KindPuntoEnElemento &&
+        unchangedByDrag(locus, driver, traced))
+        return;
+    sweepLocus(locus);
+}
+
+void recomputeGraph(CurveElement* graph) {
+    if (!requireParents(graph, RoleFunction, RoleAxes)) return;
+    // An empty or unreadable domain has no sample positions (every fraction would be 0 / 0).
+    const bool domain = std::isfinite(graph->y) && std::isfinite(graph->x2) && graph->y != graph->x2;
+    if (!domain || !hasSoundSamples(graph)) {
+        graph->defined = 0;
+        return;
+    }
+    graph->defined = 1;
+    sampleFunctionGraph(graph);
+}
+
 }  // namespace
 
 // ---- Re-entrance ----------------------------------------------------------------------------------
@@ -260,7 +325,10 @@ std::int32_t isCurveInUse(const elem* curve) {
 }
 
 void installCurveEngineHooks() {
+    curveEngineHooks.recomputeLocus = &recomputeLocus;
+    curveEngineHooks.recomputeGraph = &recomputeGraph;
     curveEngineHooks.evaluateTracedAt = &evaluateTracedAt;
+    curveEngineHooks.placeOnCurve = &placeOnCurve;
     curveEngineHooks.evaluateGraphAt = &evaluateGraphAt;
     curveEngineHooks.curveIntersections = &curveIntersections;
 }
@@ -278,28 +346,36 @@ std::int32_t canBuildLocus(ConstructionRequest* request) {
     clearDependencyMarks();
     if (!depends) return 0;
     if (driver->kind == KindPuntoEnCuadricula) {
-        switch (classOf(traced)) {
+        switch (static_cast<ElementClass>(classOf(traced))) {
         case ClassPunto:
         case ClassRecta:
         case ClassSemirecta:
         case ClassSegmento:
         case ClassCircunferencia:
         case ClassVector: return 1;
-        default: return 0;
+        case ClassPoligono: case ClassArco: case ClassAngulo: case ClassLugarGeometrico: case ClassTexto:
+        case ClassNombre: case ClassNumero: case ClassFuncion: case ClassEjes: case ClassTabla:
+        case ClassEcuacion: case ClassCoordenadas: case ClassPropiedad: case ClassConica:
+        case ClassInterseccion: case ClassCuadricula: case ClassBoton: case ClassBitmap: case ClassIteracion: return 0;
         }
+        return 0;
     }
     return 1;
 }
 
 std::int32_t isCompositeLocus(const elem* locus) {
     if (!locus || locus->kind != KindLugarGeometrico) return 0;
-    switch (classOf(locus->parent1)) {
+    switch (static_cast<ElementClass>(classOf(locus->parent1))) {
     case ClassPoligono:
     case ClassArco:
     case ClassLugarGeometrico:
     case ClassConica: return 1;
-    default: return 0;
+    case ClassPunto: case ClassRecta: case ClassSemirecta: case ClassSegmento: case ClassCircunferencia:
+    case ClassAngulo: case ClassTexto: case ClassNombre: case ClassNumero: case ClassFuncion: case ClassEjes:
+    case ClassTabla: case ClassEcuacion: case ClassCoordenadas: case ClassPropiedad: case ClassInterseccion:
+    case ClassCuadricula: case ClassBoton: case ClassBitmap: case ClassVector: case ClassIteracion: return 0;
     }
+    return 0;
 }
 
 std::int32_t isGridDrivenLocus(const elem* locus) {
@@ -319,7 +395,7 @@ std::int32_t hasSoundSamples(const CurveElement* curve) {
 
 std::vector<elem*> collectSweepChain(CurveElement* locus) {
     std::vector<elem*> chain;
-    elem* head = listHead();
+    elem* head = currentListHead();
     elem* driver = locus->parent2;
     const elem* traced = locus->parent1;
     if (!head || !driver || !traced) return chain;
@@ -432,7 +508,7 @@ std::int32_t sweepCompositeLocus(CurveElement* locus, const TracedCopyVisitor& v
     const CurveOperationScope scope(locus);
     if (!scope.entered()) return 0;
     locus->mode = closedFlag(driver);
-    elem* head = listHead();
+    elem* head = currentListHead();
     const elem* stop = traced->colourDriver ? nullptr : locus;
     auto walk = [&] {
         for (elem* e = head; e && e != stop; e = e->nextElement) {

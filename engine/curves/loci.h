@@ -11,7 +11,8 @@
 #include "engine/model/point.h"
 
 // What the curve engine reads from above it. The canvas publishes the drag; the drawing, which owns
-// parametric colours, installs their rule. Unset, a traced element's colour is taken as it is.
+// parametric colours, installs their rule at start-up (`installParametricColours`, render/view.h).
+// Unset, a traced element's colour is taken as it is.
 struct CurveEngineContext {
     std::int32_t dragging = 0;
     const elem* draggedElement = nullptr;  // the element under the pointer of the drag (hitList[0])
@@ -19,8 +20,9 @@ struct CurveEngineContext {
 };
 extern CurveEngineContext curveEngineContext;
 
-// Fills `curveEngineHooks` (recompute.h) with this engine's placement and intersection functions.
-// Done when the program loads; a test that resets the hooks calls it again.
+// Fills `curveEngineHooks` (geometry/curve_engine_hooks.h) with this engine's recomputation,
+// placement and intersection functions. Called by `setUpEngine`; a test that resets the hooks
+// calls it again.
 void installCurveEngineHooks();
 
 // Graph sample count, and the polar cap beyond which a graph value counts as off the plane.

@@ -161,12 +161,13 @@ UnitTerm unitOf(const funcion* f, UnitTerm variable, UnitState& state) {
     for (std::int32_t i = 1; i <= f->paramCount; ++i) {
         const elem* p = f->refs[static_cast<std::size_t>(i - 1)];
         UnitTerm& t = table[static_cast<std::size_t>(i)];
-        switch (p ? p->measureKind : MeasureNone) {
-        case MeasureLength: t = {MagnitudeLength, 1, t.value}; break;
-        case MeasureArea: t = {MagnitudeLength, 2, t.value}; break;
-        case MeasureAngle: t = {MagnitudeAngle, 1, t.value}; break;
-        default: t = PlainTerm; break;
+        switch (static_cast<MeasureKind>(p ? p->measureKind : MeasureNone)) {
+        case MeasureLength: t = {MagnitudeLength, 1, t.value}; continue;
+        case MeasureArea: t = {MagnitudeLength, 2, t.value}; continue;
+        case MeasureAngle: t = {MagnitudeAngle, 1, t.value}; continue;
+        case MeasureNone: break;
         }
+        t = PlainTerm;
     }
     --state.callsLeft;
     state.chain[state.depth++] = f;

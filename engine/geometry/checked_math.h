@@ -26,7 +26,10 @@ double checkedCeil(double x);
 double checkedFabs(double x);
 
 // Domain-first forms for hot paths (the geometry kernel): the argument is tested before the call,
-// so no floating-point environment has to be saved and restored (which costs some 150 ns a call).
+// so no floating-point environment has to be saved and restored. Measured by checked_math_bench
+// (RelWithDebInfo, x86-64 at 2.6 GHz): sqrt 2.6 ns plain, 2.9 ns domain-first, 191 ns guarded;
+// sin 11.8 / 12.8 / 207 ns; acos 8.8 / 9.5 / 212 ns. Holding the environment costs some 190 ns a
+// call, where the domain test costs under 1 ns.
 // Same contract as the forms above: outside the domain, mathErrorFlag is set and 0 is returned.
 #include <cmath>
 

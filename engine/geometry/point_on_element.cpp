@@ -10,7 +10,7 @@
 #include "engine/geometry/areas_arcs.h"
 #include "engine/geometry/coordinates.h"
 #include "engine/geometry/intersections.h"
-#include "engine/curves/loci.h"
+#include "engine/geometry/curve_engine_hooks.h"
 #include "engine/options/program_options.h"
 
 namespace {
@@ -245,7 +245,7 @@ double projectOntoLine(const elem* line, double& distance, double x, double y) {
         return 0.0;
     }
     distance = computeDistance(v, pos);
-    switch (line->kind) {
+    switch (static_cast<ElementKind>(line->kind)) {
     case KindRectaPorPunto:
     case KindRectaParalela:
     case KindRectaPerpendicular:
@@ -256,9 +256,26 @@ double projectOntoLine(const elem* line, double& distance, double x, double y) {
         return computeSignedDistance(v, p1, p2);
     case KindRectaPor2Puntos:
         return fractionOf(computeSignedDistance(v, p1, p2), computeDistance(p1, p2));
-    default:
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindSemirectaPor1Punto: case KindSemirectaPor2Puntos: case KindSegmento:
+    case KindPoligono: case KindLadoPoligono: case KindCircunferenciaCentro: case KindCircunferenciaCentroPunto:
+    case KindCircunferenciaRadioCentro: case KindArco3Puntos: case KindAngulo: case KindLugarGeometrico:
+    case KindPuntoSimetriaAxial: case KindPuntoTraslacion: case KindPuntoGiro: case KindPuntoHomotetico:
+    case KindPuntoInverso: case KindPuntoDesplazado: case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta:
+    case KindLongitudSegmento: case KindLongitudCircunferencia: case KindLongitudArco:
+    case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor:
+    case KindCalculo: case KindTabla: case KindEjesCoordenadas: case KindCoordenadasPunto: case KindCoordenadaX:
+    case KindCoordenadaY: case KindEcuacionRecta: case KindEcuacionCircunferencia: case KindTexto:
+    case KindNombre: case KindPuntoCoordenadas: case KindComprobadorParalelismo:
+    case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia: case KindComprobadorEquidistancia:
+    case KindComprobadorAlineacion: case KindConica5Puntos: case KindPendiente: case KindInterseccion:
+    case KindEcuacionConica: case KindVerticePoligonoRegular: case KindPuntoRepresentado: case KindCuadricula:
+    case KindPuntoEnCuadricula: case KindParametro: case KindFuncion: case KindRepresentacionFuncion:
+    case KindBotonOcultarVer: case KindBitmap: case KindProporcion: case KindVector: case KindBotonMovimiento:
+    case KindIteracion: case KindPuntoVectorSuma:
         return 0.0;
     }
+    return 0.0;
 }
 
 double projectOntoRay(const elem* ray, double& distance, double x, double y) {
@@ -271,14 +288,33 @@ double projectOntoRay(const elem* ray, double& distance, double x, double y) {
     }
     distance = computeDistance(v, pos);
     const double along = computeSignedDistance(v, origin, through);
-    switch (ray->kind) {
+    switch (static_cast<ElementKind>(ray->kind)) {
     case KindSemirectaPor1Punto:
         return along;
     case KindSemirectaPor2Puntos:
         return fractionOf(along, computeDistance(origin, through));
-    default:
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindRectaPorPunto: case KindRectaPor2Puntos: case KindRectaParalela:
+    case KindRectaPerpendicular: case KindBisectriz: case KindMediatriz: case KindSegmento: case KindPoligono:
+    case KindLadoPoligono: case KindCircunferenciaCentro: case KindCircunferenciaCentroPunto:
+    case KindCircunferenciaRadioCentro: case KindArco3Puntos: case KindAngulo: case KindLugarGeometrico:
+    case KindPuntoSimetriaAxial: case KindPuntoTraslacion: case KindPuntoGiro: case KindPuntoHomotetico:
+    case KindPuntoInverso: case KindPuntoDesplazado: case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta:
+    case KindLongitudSegmento: case KindLongitudCircunferencia: case KindLongitudArco:
+    case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor:
+    case KindCalculo: case KindTabla: case KindEjesCoordenadas: case KindEjeX: case KindEjeY:
+    case KindCoordenadasPunto: case KindCoordenadaX: case KindCoordenadaY: case KindEcuacionRecta:
+    case KindEcuacionCircunferencia: case KindTexto: case KindNombre: case KindPuntoCoordenadas:
+    case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia:
+    case KindComprobadorEquidistancia: case KindComprobadorAlineacion: case KindConica5Puntos:
+    case KindPendiente: case KindInterseccion: case KindEcuacionConica: case KindVerticePoligonoRegular:
+    case KindPuntoRepresentado: case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro:
+    case KindFuncion: case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindBitmap:
+    case KindProporcion: case KindVector: case KindBotonMovimiento: case KindIteracion:
+    case KindPuntoVectorSuma:
         return 0.0;
     }
+    return 0.0;
 }
 
 double locateOnSegmentPoints(double& distance, Point x, Point b, Point a) {
@@ -468,7 +504,7 @@ int chooseNearerChord(Point chord1a, Point chord1b, Point chord2a, Point chord2b
 
 int placeOnLine(const elem* line, Point& out, double t) {
     const Point p1 = positionOf(line), p2 = secondOf(line);
-    switch (line->kind) {
+    switch (static_cast<ElementKind>(line->kind)) {
     case KindRectaPorPunto:
     case KindSemirectaPor1Punto:
     case KindRectaParalela:
@@ -483,7 +519,23 @@ int placeOnLine(const elem* line, Point& out, double t) {
     case KindSemirectaPor2Puntos:
         out = Point{p1.x + t * (p2.x - p1.x), p1.y + t * (p2.y - p1.y)};
         break;
-    default:
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindSegmento: case KindPoligono: case KindLadoPoligono:
+    case KindCircunferenciaCentro: case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro:
+    case KindArco3Puntos: case KindAngulo: case KindLugarGeometrico: case KindPuntoSimetriaAxial:
+    case KindPuntoTraslacion: case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso:
+    case KindPuntoDesplazado: case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta:
+    case KindLongitudSegmento: case KindLongitudCircunferencia: case KindLongitudArco:
+    case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor:
+    case KindCalculo: case KindTabla: case KindEjesCoordenadas: case KindCoordenadasPunto: case KindCoordenadaX:
+    case KindCoordenadaY: case KindEcuacionRecta: case KindEcuacionCircunferencia: case KindTexto:
+    case KindNombre: case KindPuntoCoordenadas: case KindComprobadorParalelismo:
+    case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia: case KindComprobadorEquidistancia:
+    case KindComprobadorAlineacion: case KindConica5Puntos: case KindPendiente: case KindInterseccion:
+    case KindEcuacionConica: case KindVerticePoligonoRegular: case KindPuntoRepresentado: case KindCuadricula:
+    case KindPuntoEnCuadricula: case KindParametro: case KindFuncion: case KindRepresentacionFuncion:
+    case KindBotonOcultarVer: case KindBitmap: case KindProporcion: case KindVector: case KindBotonMovimiento:
+    case KindIteracion: case KindPuntoVectorSuma:
         break;
     }
     return 1;
@@ -563,7 +615,7 @@ int placeOnCarrier(elem* carrier, Point& out, double t) {
     case ClassConica:
         return placeOnConic(static_cast<const ConicElement*>(carrier), out, t);
     case ClassLugarGeometrico:
-        return placeOnCurve(static_cast<CurveElement*>(carrier), out, t);
+        return curveEngineHooks.placeOnCurve && curveEngineHooks.placeOnCurve(static_cast<CurveElement*>(carrier), out, t);
     case ClassPunto:
     case ClassAngulo:
     case ClassTexto:

@@ -40,8 +40,8 @@ int placeOnSegment(const elem* segment, Point& out, double t);
 int placeOnPolygon(const PolygonElement* polygon, Point& out, double t);
 int placeOnConic(const ConicElement* conic, Point& out, double t);
 // The point at parameter t on any carrier, by its class: 1, or 0 for a class without placement.
-// Loci and graphs are placed by the curve engine (`placeOnCurve`), which recomputes the
-// construction between the driver and the traced element and puts it back.
+// Loci and graphs are placed by the curve engine (`curveEngineHooks.placeOnCurve`), which
+// recomputes the construction between the driver and the traced element and puts it back.
 int placeOnCarrier(elem* carrier, Point& out, double t);
 
 void getFirstPoint(const elem* e, Point& out);   // (x, y)

@@ -107,4 +107,6 @@ struct Documento_zema {
 // Open documents in opening order, at most MaxDocuments; the list owns them.
 extern std::vector<std::unique_ptr<Documento_zema>> documentList;
 extern Documento_zema* currentDocument;
+// The first element of the current document; null without one.
+inline elem* currentListHead() { return currentDocument ? currentDocument->firstElement : nullptr; }
 extern std::int32_t documentCounter;  // number of the next new document; -1 while none is shown

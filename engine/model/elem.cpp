@@ -3,7 +3,6 @@
 
 #include "engine/model/element_list.h"
 #include "engine/model/engine_hooks.h"
-#include "engine/options/tool_pick_filters.h"
 
 namespace {
 
@@ -105,6 +104,15 @@ void destroyAs(elem* e) {
     delete static_cast<T*>(e);
 }
 
+// Every allocator gives its record the first kind of its record type, so that a record given up
+// before its caller sets the real kind is still destroyed as what it was allocated as.
+template <typename T>
+T* newRecord(ElementKind kind) {
+    auto* r = new T;
+    r->kind = kind;
+    return r;
+}
+
 }  // namespace
 
 std::int32_t KindClassTable[ElementKindCount];
@@ -116,7 +124,6 @@ void initConstructionTables() {
     request = ConstructionRequest{};
     constructionRequest = &request;
     for (const KindRow& row : kKindTable) KindClassTable[row.kind] = row.cls;
-    fillToolPickFilterTable();
 }
 
 bool isValidKind(std::int32_t kind) { return kind >= 0 && kind < ElementKindCount; }
@@ -127,18 +134,19 @@ std::int32_t classOfKind(std::int32_t kind) { return isValidKind(kind) ? kKindTa
 // what such a record was allocated as, rather than indexing past the table.
 RecordType recordTypeOfKind(std::int32_t kind) { return isValidKind(kind) ? kKindTable[kind].record : RecordType::Elem; }
 
-elem* allocateElem() { return new elem; }
+
+elem* allocateElem() { return newRecord<elem>(KindPuntoLibre); }
 
 PolygonElement* allocatePolygonElement(std::int32_t n) {
     if (n < 1 || n >= MaxRecordCount) return nullptr;
-    auto* p = new PolygonElement;
+    auto* p = newRecord<PolygonElement>(KindPoligono);
     p->sides.resize(static_cast<std::size_t>(n) + 1);
     return p;
 }
 
 CurveElement* allocateCurveElement(std::int32_t n) {
     if (!countInRange(n)) return nullptr;
-    auto* c = new CurveElement;
+    auto* c = newRecord<CurveElement>(KindLugarGeometrico);
     c->samplePoints.resize(n);
     c->sampleSecondPoints.resize(n);
     c->sampleParameters.resize(n);
@@ -148,7 +156,7 @@ CurveElement* allocateCurveElement(std::int32_t n) {
 
 funcion* allocateFuncion(std::int32_t refs, std::int32_t values, std::int32_t codes) {
     if (!countInRange(refs) || !countInRange(values) || !countInRange(codes)) return nullptr;
-    auto* f = new funcion;
+    auto* f = newRecord<funcion>(KindCalculo);
     f->postfixCodes.resize(codes);
     f->valueTable.resize(values);
     f->refs.resize(refs);
@@ -158,46 +166,46 @@ funcion* allocateFuncion(std::int32_t refs, std::int32_t values, std::int32_t co
 
 TableElement* allocateTableElement(std::int32_t n) {
     if (!countInRange(n) || n > MaxRecordCount / TableRows) return nullptr;
-    auto* t = new TableElement;
+    auto* t = newRecord<TableElement>(KindTabla);
     t->columns.resize(n);
     t->columnSerials.resize(n);
     t->tableValues.resize(static_cast<std::size_t>(n) * TableRows);
     return t;
 }
 
-AxesElement* allocateAxesElement() { return new AxesElement; }
-CoordinatesElement* allocateCoordinatesElement() { return new CoordinatesElement; }
-ecuacion* allocateEcuacion() { return new ecuacion; }
+AxesElement* allocateAxesElement() { return newRecord<AxesElement>(KindEjesCoordenadas); }
+CoordinatesElement* allocateCoordinatesElement() { return newRecord<CoordinatesElement>(KindCoordenadasPunto); }
+ecuacion* allocateEcuacion() { return newRecord<ecuacion>(KindEcuacionRecta); }
 
 TextElement* allocateTextElement(std::int32_t lines, std::int32_t runs) {
     if (!countInRange(lines) || !countInRange(runs)) return nullptr;
-    auto* t = new TextElement;
+    auto* t = newRecord<TextElement>(KindTexto);
     t->baseFont = std::make_unique<tFont>();
     t->lines.resize(lines);
     t->runs.resize(runs);
     return t;
 }
 
-nombre* allocateNombre() { return new nombre; }
-comprop* allocateComprop() { return new comprop; }
-ConicElement* allocateConicRecord() { return new ConicElement; }
-ParameterElement* allocateParameterRecord() { return new ParameterElement; }
+nombre* allocateNombre() { return newRecord<nombre>(KindNombre); }
+comprop* allocateComprop() { return newRecord<comprop>(KindComprobadorParalelismo); }
+ConicElement* allocateConicRecord() { return newRecord<ConicElement>(KindConica5Puntos); }
+ParameterElement* allocateParameterRecord() { return newRecord<ParameterElement>(KindParametro); }
 
 boton* allocateBoton(std::int32_t n) {
     if (!countInRange(n)) return nullptr;
-    auto* b = new boton;
+    auto* b = newRecord<boton>(KindBotonOcultarVer);
     b->targets.resize(n);
     b->targetSerials.resize(n);
     b->targetFlags.resize(n);
     return b;
 }
 
-BitmapElement* allocateBitmapElement() { return new BitmapElement; }
+BitmapElement* allocateBitmapElement() { return newRecord<BitmapElement>(KindBitmap); }
 
 IterationElement* allocateIterationElement(std::int32_t members, std::int32_t sources) {
     if (!countInRange(members) || !countInRange(sources) || sources > MaxRecordCount / IterationLevelSlots)
         return nullptr;
-    auto* it = new IterationElement;
+    auto* it = newRecord<IterationElement>(KindIteracion);
     it->members.resize(members);
     it->memberSerials.resize(members);
     it->imageIndex.resize(static_cast<std::size_t>(sources) * IterationImageRows);
@@ -333,28 +341,68 @@ void initCoordinateParts(CoordinatesElement* c) {
     c->xPart.visible = c->yPart.visible = VisibilityShown;
 }
 
-bool isInlinePart(const elem* e) {
-    switch (e->kind) {
+bool isInlinePart(const elem* e) { return isInlinePartKind(e->kind); }
+
+bool isInlinePartKind(std::int32_t kind) {
+    switch (static_cast<ElementKind>(kind)) {
     case KindLadoPoligono:
     case KindEjeX:
     case KindEjeY:
     case KindCoordenadaX:
     case KindCoordenadaY:
         return true;
-    default:
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindRectaPorPunto: case KindRectaPor2Puntos: case KindSemirectaPor1Punto:
+    case KindSemirectaPor2Puntos: case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz:
+    case KindMediatriz: case KindSegmento: case KindPoligono: case KindCircunferenciaCentro:
+    case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro: case KindArco3Puntos:
+    case KindAngulo: case KindLugarGeometrico: case KindPuntoSimetriaAxial: case KindPuntoTraslacion:
+    case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso: case KindPuntoDesplazado:
+    case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta: case KindLongitudSegmento:
+    case KindLongitudCircunferencia: case KindLongitudArco: case KindPerimetroPoligono:
+    case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor: case KindCalculo: case KindTabla:
+    case KindEjesCoordenadas: case KindCoordenadasPunto: case KindEcuacionRecta:
+    case KindEcuacionCircunferencia: case KindTexto: case KindNombre: case KindPuntoCoordenadas:
+    case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia:
+    case KindComprobadorEquidistancia: case KindComprobadorAlineacion: case KindConica5Puntos:
+    case KindPendiente: case KindInterseccion: case KindEcuacionConica: case KindVerticePoligonoRegular:
+    case KindPuntoRepresentado: case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro:
+    case KindFuncion: case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindBitmap:
+    case KindProporcion: case KindVector: case KindBotonMovimiento: case KindIteracion:
+    case KindPuntoVectorSuma:
         return false;
     }
+    return false;
 }
 
 elem* ownerOfPart(elem* e) {
-    switch (e->kind) {
+    switch (static_cast<ElementKind>(e->kind)) {
     case KindLadoPoligono: return e->parent3 ? e->parent3 : e;
     case KindEjeX:
     case KindEjeY:
     case KindCoordenadaX:
     case KindCoordenadaY: return e->parent2 ? e->parent2 : e;
-    default: return e;
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindRectaPorPunto: case KindRectaPor2Puntos: case KindSemirectaPor1Punto:
+    case KindSemirectaPor2Puntos: case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz:
+    case KindMediatriz: case KindSegmento: case KindPoligono: case KindCircunferenciaCentro:
+    case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro: case KindArco3Puntos:
+    case KindAngulo: case KindLugarGeometrico: case KindPuntoSimetriaAxial: case KindPuntoTraslacion:
+    case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso: case KindPuntoDesplazado:
+    case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta: case KindLongitudSegmento:
+    case KindLongitudCircunferencia: case KindLongitudArco: case KindPerimetroPoligono:
+    case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor: case KindCalculo: case KindTabla:
+    case KindEjesCoordenadas: case KindCoordenadasPunto: case KindEcuacionRecta:
+    case KindEcuacionCircunferencia: case KindTexto: case KindNombre: case KindPuntoCoordenadas:
+    case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia:
+    case KindComprobadorEquidistancia: case KindComprobadorAlineacion: case KindConica5Puntos:
+    case KindPendiente: case KindInterseccion: case KindEcuacionConica: case KindVerticePoligonoRegular:
+    case KindPuntoRepresentado: case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro:
+    case KindFuncion: case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindBitmap:
+    case KindProporcion: case KindVector: case KindBotonMovimiento: case KindIteracion:
+    case KindPuntoVectorSuma: return e;
     }
+    return e;
 }
 
 int isTextBoxElement(const elem* e) {
@@ -365,16 +413,34 @@ int isTextBoxElement(const elem* e) {
 int hasFontRecord(const elem* e) { return isTextBoxElement(e) && classOfKind(e->kind) != ClassTexto; }
 
 int isAnimatable(const elem* e) {
-    switch (e->kind) {
+    switch (static_cast<ElementKind>(e->kind)) {
     case KindPuntoEnElemento:
     case KindRectaPorPunto:
     case KindSemirectaPor1Punto:
     case KindCircunferenciaCentro:
     case KindParametro:
         return 1;
-    default:
+    case KindPuntoLibre: case KindPuntoInterseccion: case KindPuntoSimetriaCentral: case KindPuntoMedio:
+    case KindRectaPor2Puntos: case KindSemirectaPor2Puntos: case KindRectaParalela: case KindRectaPerpendicular:
+    case KindBisectriz: case KindMediatriz: case KindSegmento: case KindPoligono: case KindLadoPoligono:
+    case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro: case KindArco3Puntos:
+    case KindAngulo: case KindLugarGeometrico: case KindPuntoSimetriaAxial: case KindPuntoTraslacion:
+    case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso: case KindPuntoDesplazado:
+    case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta: case KindLongitudSegmento:
+    case KindLongitudCircunferencia: case KindLongitudArco: case KindPerimetroPoligono:
+    case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor: case KindCalculo: case KindTabla:
+    case KindEjesCoordenadas: case KindEjeX: case KindEjeY: case KindCoordenadasPunto: case KindCoordenadaX:
+    case KindCoordenadaY: case KindEcuacionRecta: case KindEcuacionCircunferencia: case KindTexto:
+    case KindNombre: case KindPuntoCoordenadas: case KindComprobadorParalelismo:
+    case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia: case KindComprobadorEquidistancia:
+    case KindComprobadorAlineacion: case KindConica5Puntos: case KindPendiente: case KindInterseccion:
+    case KindEcuacionConica: case KindVerticePoligonoRegular: case KindPuntoRepresentado: case KindCuadricula:
+    case KindPuntoEnCuadricula: case KindFuncion: case KindRepresentacionFuncion: case KindBotonOcultarVer:
+    case KindBitmap: case KindProporcion: case KindVector: case KindBotonMovimiento: case KindIteracion:
+    case KindPuntoVectorSuma:
         return 0;
     }
+    return 0;
 }
 
 namespace {
@@ -384,7 +450,7 @@ bool isFree(const elem* p) { return p && p->kind == KindPuntoLibre; }
 int isDraggable(const elem* e) {
     const std::int32_t c = classOfKind(e->kind);
     // 1. value boxes, tables, equations, coordinates, checks and buttons
-    switch (c) {
+    switch (static_cast<ElementClass>(c)) {
     case ClassNumero:
     case ClassFuncion:
     case ClassTabla:
@@ -393,7 +459,10 @@ int isDraggable(const elem* e) {
     case ClassPropiedad:
     case ClassBoton:
         return 1;
-    default:
+    case ClassPunto: case ClassRecta: case ClassSemirecta: case ClassSegmento: case ClassPoligono:
+    case ClassCircunferencia: case ClassArco: case ClassAngulo: case ClassLugarGeometrico: case ClassTexto:
+    case ClassNombre: case ClassEjes: case ClassConica: case ClassInterseccion: case ClassCuadricula:
+    case ClassBitmap: case ClassVector: case ClassIteracion:
         break;
     }
     // 2. a bitmap without anchor or anchored to a point
@@ -420,7 +489,7 @@ int isDraggable(const elem* e) {
         if (locus && !(locus->parent2 && locus->parent2->kind == KindPuntoEnCuadricula)) return 1;
     }
     // 6. elements defined by free points only
-    switch (e->kind) {
+    switch (static_cast<ElementKind>(e->kind)) {
     case KindSegmento:
     case KindVector:
     case KindRectaPor2Puntos:
@@ -434,11 +503,27 @@ int isDraggable(const elem* e) {
     case KindEjesCoordenadas:
         if (isFree(e->parent1)) return 1;
         break;
-    default:
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindRectaPorPunto: case KindSemirectaPor1Punto: case KindRectaParalela:
+    case KindRectaPerpendicular: case KindBisectriz: case KindMediatriz: case KindPoligono:
+    case KindLadoPoligono: case KindCircunferenciaCentro: case KindCircunferenciaRadioCentro: case KindAngulo:
+    case KindLugarGeometrico: case KindPuntoSimetriaAxial: case KindPuntoTraslacion: case KindPuntoGiro:
+    case KindPuntoHomotetico: case KindPuntoInverso: case KindPuntoDesplazado: case KindDistanciaPuntoPunto:
+    case KindDistanciaPuntoRecta: case KindLongitudSegmento: case KindLongitudCircunferencia:
+    case KindLongitudArco: case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono:
+    case KindAnguloValor: case KindCalculo: case KindTabla: case KindEjeX: case KindEjeY:
+    case KindCoordenadasPunto: case KindCoordenadaX: case KindCoordenadaY: case KindEcuacionRecta:
+    case KindEcuacionCircunferencia: case KindTexto: case KindNombre: case KindPuntoCoordenadas:
+    case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia:
+    case KindComprobadorEquidistancia: case KindComprobadorAlineacion: case KindConica5Puntos:
+    case KindPendiente: case KindInterseccion: case KindEcuacionConica: case KindVerticePoligonoRegular:
+    case KindPuntoRepresentado: case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro:
+    case KindFuncion: case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindBitmap:
+    case KindProporcion: case KindBotonMovimiento: case KindIteracion: case KindPuntoVectorSuma:
         break;
     }
     // 7. elements the move tool always drags
-    switch (e->kind) {
+    switch (static_cast<ElementKind>(e->kind)) {
     case KindPuntoLibre:
     case KindPuntoEnElemento:
     case KindRectaPorPunto:
@@ -451,7 +536,24 @@ int isDraggable(const elem* e) {
         return 1;
     case KindVerticePoligonoRegular:
         return isFree(e->parent2) ? 1 : 0;
-    default:
+    case KindPuntoInterseccion: case KindPuntoSimetriaCentral: case KindPuntoMedio: case KindRectaPor2Puntos:
+    case KindSemirectaPor2Puntos: case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz:
+    case KindMediatriz: case KindSegmento: case KindPoligono: case KindLadoPoligono:
+    case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro: case KindArco3Puntos:
+    case KindLugarGeometrico: case KindPuntoSimetriaAxial: case KindPuntoTraslacion: case KindPuntoGiro:
+    case KindPuntoHomotetico: case KindPuntoInverso: case KindPuntoDesplazado: case KindDistanciaPuntoPunto:
+    case KindDistanciaPuntoRecta: case KindLongitudSegmento: case KindLongitudCircunferencia:
+    case KindLongitudArco: case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono:
+    case KindAnguloValor: case KindCalculo: case KindTabla: case KindEjesCoordenadas: case KindEjeX:
+    case KindEjeY: case KindCoordenadasPunto: case KindCoordenadaX: case KindCoordenadaY:
+    case KindEcuacionRecta: case KindEcuacionCircunferencia: case KindPuntoCoordenadas:
+    case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia:
+    case KindComprobadorEquidistancia: case KindComprobadorAlineacion: case KindConica5Puntos:
+    case KindPendiente: case KindInterseccion: case KindEcuacionConica: case KindPuntoRepresentado:
+    case KindCuadricula: case KindParametro: case KindFuncion: case KindRepresentacionFuncion:
+    case KindBotonOcultarVer: case KindBitmap: case KindProporcion: case KindVector: case KindBotonMovimiento:
+    case KindIteracion: case KindPuntoVectorSuma:
         return 0;
     }
+    return 0;
 }

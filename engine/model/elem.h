@@ -345,10 +345,12 @@ enum class RecordType {
     Conic, Parameter, Boton, Bitmap, Iteration
 };
 
-// Filled once at start-up by `initConstructionTables`.
+// Filled once at start-up by `initConstructionTables`, which `setUpEngine` (engine/engine_setup.h)
+// calls with the tables of the layers above.
 extern std::int32_t KindClassTable[ElementKindCount];
 extern ConstructionRequest* constructionRequest;
 
+// Fills the kind table and gives the construction request its defaults.
 void initConstructionTables();
 
 // Kinds read from outside (files, the clipboard) are checked with these before any table is indexed.
@@ -356,6 +358,9 @@ bool isValidKind(std::int32_t kind);
 std::int32_t classOfKind(std::int32_t kind);   // -1 for a kind outside 0..72
 RecordType recordTypeOfKind(std::int32_t kind);  // Elem for a kind outside 0..72
 
+// Each allocator sets `kind` to the first kind of its record type (its caller sets the real one),
+// so that destruction by kind always matches the allocated type.
+//
 // Largest count an allocator accepts. Counts come from files too: a negative or absurd count is
 // refused (the allocator returns null) rather than allocated.
 constexpr std::int32_t MaxRecordCount = 1 << 20;
@@ -392,7 +397,7 @@ void initCoordinateParts(CoordinatesElement* c);
 // Calls f on each inline sub-element of e (polygon sides, axis lines, coordinate parts).
 template <typename F>
 void forEachPart(elem* e, F&& f) {
-    switch (e->kind) {
+    switch (static_cast<ElementKind>(e->kind)) {
     case KindPoligono: {
         auto* p = static_cast<PolygonElement*>(e);
         for (std::int32_t i = 0; i < p->sideCount; ++i) f(&p->sides[i]);
@@ -410,13 +415,32 @@ void forEachPart(elem* e, F&& f) {
         f(&c->yPart);
         break;
     }
-    default:
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindRectaPorPunto: case KindRectaPor2Puntos: case KindSemirectaPor1Punto:
+    case KindSemirectaPor2Puntos: case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz:
+    case KindMediatriz: case KindSegmento: case KindLadoPoligono: case KindCircunferenciaCentro:
+    case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro: case KindArco3Puntos:
+    case KindAngulo: case KindLugarGeometrico: case KindPuntoSimetriaAxial: case KindPuntoTraslacion:
+    case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso: case KindPuntoDesplazado:
+    case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta: case KindLongitudSegmento:
+    case KindLongitudCircunferencia: case KindLongitudArco: case KindPerimetroPoligono:
+    case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor: case KindCalculo: case KindTabla:
+    case KindEjeX: case KindEjeY: case KindCoordenadaX: case KindCoordenadaY: case KindEcuacionRecta:
+    case KindEcuacionCircunferencia: case KindTexto: case KindNombre: case KindPuntoCoordenadas:
+    case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia:
+    case KindComprobadorEquidistancia: case KindComprobadorAlineacion: case KindConica5Puntos:
+    case KindPendiente: case KindInterseccion: case KindEcuacionConica: case KindVerticePoligonoRegular:
+    case KindPuntoRepresentado: case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro:
+    case KindFuncion: case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindBitmap:
+    case KindProporcion: case KindVector: case KindBotonMovimiento: case KindIteracion:
+    case KindPuntoVectorSuma:
         break;
     }
 }
 
 // Inline sub-elements and their owners.
-bool isInlinePart(const elem* e);  // kinds 15, 40, 41, 43, 44
+bool isInlinePartKind(std::int32_t kind);  // kinds 15, 40, 41, 43, 44
+bool isInlinePart(const elem* e);
 elem* ownerOfPart(elem* e);        // the owner of an inline part, e itself otherwise
 
 // Predicates shared by drawing, picking and the tools.

@@ -5,11 +5,8 @@
 #include <unordered_set>
 
 #include "engine/model/engine_hooks.h"
-#include "engine/options/program_options.h"
 
 namespace {
-
-elem* currentHead() { return currentDocument ? currentDocument->firstElement : nullptr; }
 
 using MarkField = std::int32_t elem::*;
 
@@ -106,7 +103,7 @@ void deleteKnownElement(elem* predecessor, elem* e) {
 
 elem* findPredecessor(elem* e) {
     elem* prev = nullptr;
-    for (elem* q = currentHead(); q && q != e; q = q->nextElement) prev = q;
+    for (elem* q = currentListHead(); q && q != e; q = q->nextElement) prev = q;
     if (prev && prev->nextElement != e) return nullptr;  // e is not in the list
     return prev;
 }
@@ -139,7 +136,7 @@ elem* appendElement(elem* e, elem* head) {
 }
 
 elem* findLocusTracing(elem* e) {
-    for (elem* q = currentHead(); q; q = q->nextElement)
+    for (elem* q = currentListHead(); q; q = q->nextElement)
         if (q->kind == KindLugarGeometrico && q->parent1 == e) return q;
     return nullptr;
 }
@@ -167,10 +164,9 @@ void deleteWithDependents(elem* e) {
     deleteElement(e);
 }
 
-void deleteSelected(elem* head) {
-    (void)head;  // deletion always works on the current document's list
+void deleteSelected() {
     for (;;) {
-        elem* q = currentHead();
+        elem* q = currentListHead();
         while (q && !q->selected) q = q->nextElement;
         if (!q) return;
         deleteWithDependents(q);
@@ -194,18 +190,18 @@ void clearElementList(elem*& head, elem*& tail) {
 void setMarkWithParts(elem* e, std::int32_t value) { setFieldWithParts(e, value, &elem::mark); }
 void setAncestorMarkWithParts(elem* e, std::int32_t value) { setFieldWithParts(e, value, &elem::serial); }
 
-void clearDependencyMarks() { clearFieldInList(currentHead(), &elem::mark); }
-void clearAncestorMarks() { clearFieldInList(currentHead(), &elem::serial); }
+void clearDependencyMarks() { clearFieldInList(currentListHead(), &elem::mark); }
+void clearAncestorMarks() { clearFieldInList(currentListHead(), &elem::serial); }
 void clearDependencyMarks(elem* head) { clearFieldInList(head, &elem::mark); }
 void clearAncestorMarks(elem* head) { clearFieldInList(head, &elem::serial); }
 
 void setAllSelected(std::int32_t flag) {
-    for (elem* e = currentHead(); e; e = e->nextElement) setFieldWithParts(e, flag, &elem::selected);
+    for (elem* e = currentListHead(); e; e = e->nextElement) setFieldWithParts(e, flag, &elem::selected);
 }
 
-void markDependents(elem* e) { markDependentsWith(e, currentHead(), &elem::mark); }
+void markDependents(elem* e) { markDependentsWith(e, currentListHead(), &elem::mark); }
 void markDependentsInList(elem* e, elem* head) { markDependentsWith(e, head, &elem::mark); }
-void markDependentsByAncestorMark(elem* e) { markDependentsWith(e, currentHead(), &elem::serial); }
+void markDependentsByAncestorMark(elem* e) { markDependentsWith(e, currentListHead(), &elem::serial); }
 void markDependentsByAncestorMark(elem* e, elem* head) { markDependentsWith(e, head, &elem::serial); }
 
 void markAncestors(elem* e) {
@@ -228,7 +224,7 @@ void markAncestorsUpTo(elem* e, const ElementPtrList& stopList) {
 
 void markMovingAncestors(elem* e) {
     markAncestorsWith(e, [](elem* x, auto&& visit) {
-        switch (x->kind) {
+        switch (static_cast<ElementKind>(x->kind)) {
         case KindPoligono:
         case KindConica5Puntos:
         case KindIteracion:
@@ -237,7 +233,25 @@ void markMovingAncestors(elem* e) {
         case KindLugarGeometrico:
             visit(x->parent1);
             return;
-        default:
+        case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion:
+        case KindPuntoSimetriaCentral: case KindPuntoMedio: case KindRectaPorPunto: case KindRectaPor2Puntos:
+        case KindSemirectaPor1Punto: case KindSemirectaPor2Puntos: case KindRectaParalela:
+        case KindRectaPerpendicular: case KindBisectriz: case KindMediatriz: case KindSegmento:
+        case KindLadoPoligono: case KindCircunferenciaCentro: case KindCircunferenciaCentroPunto:
+        case KindCircunferenciaRadioCentro: case KindArco3Puntos: case KindAngulo: case KindPuntoSimetriaAxial:
+        case KindPuntoTraslacion: case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso:
+        case KindPuntoDesplazado: case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta:
+        case KindLongitudSegmento: case KindLongitudCircunferencia: case KindLongitudArco:
+        case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor:
+        case KindCalculo: case KindTabla: case KindEjesCoordenadas: case KindEjeX: case KindEjeY:
+        case KindCoordenadasPunto: case KindCoordenadaX: case KindCoordenadaY: case KindEcuacionRecta:
+        case KindEcuacionCircunferencia: case KindTexto: case KindNombre: case KindPuntoCoordenadas:
+        case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia:
+        case KindComprobadorEquidistancia: case KindComprobadorAlineacion: case KindPendiente:
+        case KindInterseccion: case KindEcuacionConica: case KindVerticePoligonoRegular:
+        case KindPuntoRepresentado: case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro:
+        case KindFuncion: case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindBitmap:
+        case KindProporcion: case KindVector: case KindBotonMovimiento: case KindPuntoVectorSuma:
             for (elem* r : {x->parent1, x->parent2, x->parent3})
                 if (r && classOfKind(r->kind) != ClassNumero) visit(r);
             return;
@@ -249,7 +263,7 @@ void markDerivableFrom(ElementPtrList& set) {
     clearDependencyMarks();
     const std::size_t k = set.size();
     std::unordered_set<const elem*> inSet(set.begin(), set.end());
-    for (elem* q = currentHead(); q; q = q->nextElement) {
+    for (elem* q = currentListHead(); q; q = q->nextElement) {
         bool anyReference = false;
         bool allInSet = true;
         forEachReference(q, false, [&](elem* r) {
@@ -263,11 +277,11 @@ void markDerivableFrom(ElementPtrList& set) {
         }
     }
     // What is coloured by a driver outside the set is not determined by it, nor is what depends on it.
-    for (elem* q = currentHead(); q; q = q->nextElement) {
+    for (elem* q = currentListHead(); q; q = q->nextElement) {
         if (!q->mark || !q->colourDriver || inSet.count(q->colourDriver)) continue;
         clearAncestorMarks();
         markDependentsByAncestorMark(q);
-        for (elem* d = currentHead(); d; d = d->nextElement)
+        for (elem* d = currentListHead(); d; d = d->nextElement)
             if (d->serial) setMarkWithParts(d, 0);
         setMarkWithParts(q, 0);
     }
@@ -275,21 +289,21 @@ void markDerivableFrom(ElementPtrList& set) {
 }
 
 elem* findFirstMarked() {
-    for (elem* e = currentHead(); e; e = e->nextElement)
+    for (elem* e = currentListHead(); e; e = e->nextElement)
         if (e->mark) return e;
     return nullptr;
 }
 
 elem* findLastMarked() {
     elem* found = nullptr;
-    for (elem* e = currentHead(); e; e = e->nextElement)
+    for (elem* e = currentListHead(); e; e = e->nextElement)
         if (e->mark) found = e;
     return found;
 }
 
 elem* findLastUnmarked() {
     elem* found = nullptr;
-    for (elem* e = currentHead(); e; e = e->nextElement)
+    for (elem* e = currentListHead(); e; e = e->nextElement)
         if (!e->mark) found = e;
     return found;
 }
@@ -365,38 +379,6 @@ int validateMovePairs(const ElementPtrList& pairs) {
         if (target->serial) return 0;  // the target moves with, or is moved by, the moved point
     }
     return 1;
-}
-
-int isShownInReplay(const elem* e) {
-    return e->kind != KindNombre && e->defined && e->visible != VisibilityInternal &&
-           (e->visible == VisibilityShown || programOptions.showHidden);
-}
-
-elem* findShownFrom(elem* e) {
-    for (; e; e = e->nextElement)
-        if (isShownInReplay(e)) return e;
-    return nullptr;
-}
-
-elem* findPreviousShown(elem* e) {
-    elem* found = nullptr;
-    for (elem* q = currentHead(); q && q != e; q = q->nextElement)
-        if (isShownInReplay(q)) found = q;
-    return found;
-}
-
-std::int32_t countShown() {
-    std::int32_t n = 0;
-    for (elem* e = currentHead(); e; e = e->nextElement)
-        if (isShownInReplay(e)) ++n;
-    return n;
-}
-
-elem* findShownAt(std::int32_t k) {
-    if (k < 1) k = 1;
-    for (elem* e = currentHead(); e; e = e->nextElement)
-        if (isShownInReplay(e) && --k == 0) return e;
-    return currentDocument ? currentDocument->lastElement : nullptr;
 }
 
 std::int32_t listLength(const ElementPtrList& list) { return static_cast<std::int32_t>(list.size()); }

@@ -5,8 +5,8 @@
 // A document's list is singly linked in construction order and every element follows the elements
 // it refers to. Unless a head is passed, an operation works on `currentDocument`.
 //
-// The null-terminated pointer arrays of the original are std::vector<elem*> here: the used part is
-// the whole vector and the terminator is implicit, so no caller can run past a fixed capacity.
+// Pointer lists are std::vector<elem*>: the used part is the whole vector and there is no
+// terminator to keep, so no caller can run past a fixed capacity.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 
 #include "engine/model/documento.h"
 #include "engine/model/elem.h"
+#include "engine/model/element_references.h"
 
 using ElementPtrList = std::vector<elem*>;
 
@@ -29,7 +30,7 @@ elem* findLocusTracing(elem* e);  // first locus of the current list whose trace
 // Deletion.
 void deleteElement(elem* e);
 void deleteWithDependents(elem* e);
-void deleteSelected(elem* head);
+void deleteSelected();  // the current document's selection, each with its dependents
 void deleteElementList(elem* head);
 void clearElementList(elem*& head, elem*& tail);
 
@@ -69,14 +70,6 @@ int hasSelectedText(elem* head);
 void selectOnly(const ElementPtrList& list);
 int validateMovePairs(const ElementPtrList& pairs);
 
-// Replay finders: a shown element is not a label, is defined, not internal, and visible or the
-// show-hidden mode is on.
-int isShownInReplay(const elem* e);
-elem* findShownFrom(elem* e);
-elem* findPreviousShown(elem* e);
-std::int32_t countShown();
-elem* findShownAt(std::int32_t k);
-
 // Pointer lists.
 std::int32_t listLength(const ElementPtrList& list);
 std::int32_t listSizeWithTerminator(const ElementPtrList& list);
@@ -101,41 +94,20 @@ void copyAnimationRecords(const AnimationEntry* src, AnimationEntry* dst, std::i
 
 template <typename F>
 void forEachReference(elem* e, bool tableColumns, F&& f) {
-    switch (e->kind) {
-    case KindPoligono: {
-        auto* p = static_cast<PolygonElement*>(e);
-        for (std::int32_t i = 0; i < p->sideCount; ++i)
-            if (p->sides[i].parent1) f(p->sides[i].parent1);
-        return;
-    }
-    case KindCalculo:
-    case KindFuncion:
-        for (elem* r : static_cast<funcion*>(e)->refs)
-            if (r) f(r);
-        return;
-    case KindTabla:
-        if (tableColumns) {
-            for (elem* r : static_cast<TableElement*>(e)->columns)
+    // Records with reference arrays are defined by them, a polygon by the first vertex of each
+    // side, a table by its parents in every walk but the dependents and ancestors ones.
+    bool viaArrays = e->kind == KindPoligono;
+    forEachRecordReference(*e, ReferenceVisitor{
+        [&](auto& pointers, auto&, auto*) {
+            if (e->kind == KindTabla && !tableColumns) return;
+            viaArrays = true;
+            for (elem* r : pointers)
                 if (r) f(r);
-            return;
-        }
-        break;
-    case KindConica5Puntos:
-        for (elem* r : static_cast<ConicElement*>(e)->conicPoints)
-            if (r) f(r);
-        return;
-    case KindBotonOcultarVer:
-    case KindBotonMovimiento:
-        for (elem* r : static_cast<boton*>(e)->targets)
-            if (r) f(r);
-        return;
-    case KindIteracion:
-        for (elem* r : static_cast<IterationElement*>(e)->members)
-            if (r) f(r);
-        return;
-    default:
-        break;
-    }
+        },
+        [&](elem& part, PartLinks) {
+            if (e->kind == KindPoligono && part.parent1) f(part.parent1);
+        }});
+    if (viaArrays) return;
     if (e->parent1) f(e->parent1);
     if (e->parent2) f(e->parent2);
     if (e->parent3) f(e->parent3);

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "engine/texts/utf8_text.h"
+#include "engine/model/utf8_text.h"
 
 ProgramOptions programOptions;
 

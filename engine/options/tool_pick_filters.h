@@ -17,8 +17,8 @@
 // through the hover pick, never as a class.
 using ToolPickFilter = std::array<std::int16_t, ElementClassCount>;
 
-// One row per ToolCode, filled once by `initConstructionTables`. Row 51 stays empty: while a macro
-// is applied, each input's class decides what may be picked.
+// One row per ToolCode, filled once by `setUpEngine` (engine/engine_setup.h). Row 51 stays empty:
+// while a macro is applied, each input's class decides what may be picked.
 extern ToolPickFilter ToolPickFilterTable[ToolCodeCount];
 
 // Empties the table and fills every row (row 51 excepted).

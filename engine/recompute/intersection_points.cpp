@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "engine/curves/conics.h"
+#include "engine/geometry/conics.h"
 #include "engine/geometry/coordinates.h"
 #include "engine/geometry/intersections.h"
 #include "engine/recompute/recompute.h"
@@ -72,10 +72,15 @@ Solutions straightWithCircle(const elem* circle, const elem* straight) {
     Solutions s;
     const Point a = firstPointOf(straight), b = secondPointOf(straight);
     const Point q = circlePointOf(circle), c = centreOf(circle);
-    switch (classOfKind(straight->kind)) {
+    switch (static_cast<ElementClass>(classOfKind(straight->kind))) {
     case ClassRecta: s.n = intersectLineCircle(s.p[0], s.p[1], q, c, a, b); break;
     case ClassSemirecta: s.n = intersectRayCircle(s.p[0], s.p[1], s.which, q, c, a, b); break;
-    default: s.n = intersectSegmentCircle(s.p[0], s.p[1], s.which, q, c, a, b); break;
+    case ClassPunto: case ClassSegmento: case ClassPoligono: case ClassCircunferencia: case ClassArco:
+    case ClassAngulo: case ClassLugarGeometrico: case ClassTexto: case ClassNombre: case ClassNumero:
+    case ClassFuncion: case ClassEjes: case ClassTabla: case ClassEcuacion: case ClassCoordenadas:
+    case ClassPropiedad: case ClassConica: case ClassInterseccion: case ClassCuadricula: case ClassBoton:
+    case ClassBitmap: case ClassVector: case ClassIteracion:
+        s.n = intersectSegmentCircle(s.p[0], s.p[1], s.which, q, c, a, b); break;
     }
     return s;
 }
@@ -83,10 +88,15 @@ Solutions straightWithCircle(const elem* circle, const elem* straight) {
 Solutions straightWithConic(const ConicElement* conic, const elem* straight) {
     Solutions s;
     const Point a = firstPointOf(straight), b = secondPointOf(straight);
-    switch (classOfKind(straight->kind)) {
+    switch (static_cast<ElementClass>(classOfKind(straight->kind))) {
     case ClassRecta: s.n = intersectLineConic(conic->coefficients, s.p[0], s.p[1], a, b); break;
     case ClassSemirecta: s.n = intersectRayConic(conic->coefficients, s.p[0], s.p[1], s.which, a, b); break;
-    default: s.n = intersectSegmentConic(conic->coefficients, s.p[0], s.p[1], s.which, a, b); break;
+    case ClassPunto: case ClassSegmento: case ClassPoligono: case ClassCircunferencia: case ClassArco:
+    case ClassAngulo: case ClassLugarGeometrico: case ClassTexto: case ClassNombre: case ClassNumero:
+    case ClassFuncion: case ClassEjes: case ClassTabla: case ClassEcuacion: case ClassCoordenadas:
+    case ClassPropiedad: case ClassConica: case ClassInterseccion: case ClassCuadricula: case ClassBoton:
+    case ClassBitmap: case ClassVector: case ClassIteracion:
+        s.n = intersectSegmentConic(conic->coefficients, s.p[0], s.p[1], s.which, a, b); break;
     }
     return s;
 }
@@ -376,7 +386,7 @@ std::int32_t liesOnByConstruction(const elem* p, const elem* e) {
     if (!p || !e) return 0;
     if (p->kind == KindPuntoEnElemento && p->parent1 == e) return 1;
     if (p->kind == KindPuntoInterseccion && (p->parent1 == e || p->parent2 == e)) return 1;
-    switch (e->kind) {
+    switch (static_cast<ElementKind>(e->kind)) {
     case KindConica5Puntos:
         for (const elem* q : static_cast<const ConicElement*>(e)->conicPoints)
             if (q == p) return 1;
@@ -399,16 +409,32 @@ std::int32_t liesOnByConstruction(const elem* p, const elem* e) {
         return e->parent2 == p;
     case KindArco3Puntos:
         return e->parent1 == p || e->parent2 == p || e->parent3 == p;
-    default:
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindMediatriz: case KindPoligono: case KindCircunferenciaCentro:
+    case KindCircunferenciaRadioCentro: case KindAngulo: case KindLugarGeometrico: case KindPuntoSimetriaAxial:
+    case KindPuntoTraslacion: case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso:
+    case KindPuntoDesplazado: case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta:
+    case KindLongitudSegmento: case KindLongitudCircunferencia: case KindLongitudArco:
+    case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor:
+    case KindCalculo: case KindTabla: case KindEjesCoordenadas: case KindCoordenadasPunto: case KindCoordenadaX:
+    case KindCoordenadaY: case KindEcuacionRecta: case KindEcuacionCircunferencia: case KindTexto:
+    case KindNombre: case KindPuntoCoordenadas: case KindComprobadorParalelismo:
+    case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia: case KindComprobadorEquidistancia:
+    case KindComprobadorAlineacion: case KindPendiente: case KindInterseccion: case KindEcuacionConica:
+    case KindVerticePoligonoRegular: case KindPuntoRepresentado: case KindCuadricula:
+    case KindPuntoEnCuadricula: case KindParametro: case KindFuncion: case KindRepresentacionFuncion:
+    case KindBotonOcultarVer: case KindBitmap: case KindProporcion: case KindBotonMovimiento:
+    case KindIteracion: case KindPuntoVectorSuma:
         return 0;
     }
+    return 0;
 }
 
 std::int32_t findDefiningPointsOn(const elem* e, const elem* f, Point& out1, Point& out2) {
     const elem* a = nullptr;
     const elem* b = nullptr;
     const auto onF = [f](const elem* q) { return q && liesOnByConstruction(q, f) ? q : nullptr; };
-    switch (e->kind) {
+    switch (static_cast<ElementKind>(e->kind)) {
     case KindRectaPorPunto:
     case KindSemirectaPor1Punto:
     case KindEjeX:
@@ -435,7 +461,22 @@ std::int32_t findDefiningPointsOn(const elem* e, const elem* f, Point& out1, Poi
         if (!a) a = onF(e->parent3);
         else if (!b) b = onF(e->parent3);
         break;
-    default:
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindMediatriz: case KindPoligono: case KindCircunferenciaCentro:
+    case KindCircunferenciaRadioCentro: case KindAngulo: case KindLugarGeometrico: case KindPuntoSimetriaAxial:
+    case KindPuntoTraslacion: case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso:
+    case KindPuntoDesplazado: case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta:
+    case KindLongitudSegmento: case KindLongitudCircunferencia: case KindLongitudArco:
+    case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor:
+    case KindCalculo: case KindTabla: case KindEjesCoordenadas: case KindCoordenadasPunto: case KindCoordenadaX:
+    case KindCoordenadaY: case KindEcuacionRecta: case KindEcuacionCircunferencia: case KindTexto:
+    case KindNombre: case KindPuntoCoordenadas: case KindComprobadorParalelismo:
+    case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia: case KindComprobadorEquidistancia:
+    case KindComprobadorAlineacion: case KindConica5Puntos: case KindPendiente: case KindInterseccion:
+    case KindEcuacionConica: case KindVerticePoligonoRegular: case KindPuntoRepresentado: case KindCuadricula:
+    case KindPuntoEnCuadricula: case KindParametro: case KindFuncion: case KindRepresentacionFuncion:
+    case KindBotonOcultarVer: case KindBitmap: case KindProporcion: case KindBotonMovimiento:
+    case KindIteracion: case KindPuntoVectorSuma:
         break;
     }
     if (a && b) {

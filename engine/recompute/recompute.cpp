@@ -11,8 +11,6 @@
 #include "engine/recompute/intersection_points.h"
 #include "engine/recompute/recompute_kinds.h"
 
-CurveEngineHooks curveEngineHooks;
-
 namespace {
 
 constexpr int FaultFlags = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
@@ -146,8 +144,6 @@ void walk(elem* head, elem* stop, Select&& select) {
     std::fesetexceptflag(&outer, FaultFlags);
 }
 
-elem* currentHead() { return currentDocument ? currentDocument->firstElement : nullptr; }
-
 }  // namespace
 
 void recomputeElement(elem* e) {
@@ -168,30 +164,9 @@ void recomputeMarkedInList(elem* head) {
     walk(head, nullptr, [](const elem* e) { return e->mark != 0; });
 }
 
-void recomputationPass(elem* stop) { recomputeListUpTo(currentHead(), stop); }
+void recomputationPass(elem* stop) { recomputeListUpTo(currentListHead(), stop); }
 
-void recomputeMarkedPass() { recomputeMarkedInList(currentHead()); }
-
-bool isUsableParent(const elem* p, ClassMask role) {
-    if (!p) return false;
-    const std::int32_t c = classOfKind(p->kind);
-    if (c < 0 || !(role & (ClassMask{1} << c))) return false;
-    return p->defined != 0;
-}
-
-bool requireParents(elem* e, ClassMask role1, ClassMask role2, ClassMask role3) {
-    const bool ok = (role1 == RoleNone || isUsableParent(e->parent1, role1)) &&
-                    (role2 == RoleNone || isUsableParent(e->parent2, role2)) &&
-                    (role3 == RoleNone || isUsableParent(e->parent3, role3));
-    if (!ok) e->defined = 0;
-    return ok;
-}
-
-bool requireReference(elem* owner, const elem* ref, ClassMask role) {
-    if (isUsableParent(ref, role)) return true;
-    owner->defined = 0;
-    return false;
-}
+void recomputeMarkedPass() { recomputeMarkedInList(currentListHead()); }
 
 double angleUnitToRadians(double value) {
     switch (currentDocument ? currentDocument->angleUnit : UnitRadians) {

@@ -1,66 +1,17 @@
 // Recomputation of conics, loci, function graphs and iterations (kinds 55, 21, 65, 71): the checks
-// each opens with, then the heavy operation it starts (fitting and sampling, the sweep, the graph's
-// samples, the iteration's private copy of the document).
+// each opens with, then the heavy operation it starts (fitting and sampling, the iteration's private
+// copy of the document). Loci and graphs are handed to the curve engine, which stands above.
 #include <cmath>
 #include <vector>
 
-#include "engine/constructions/clone.h"
-#include "engine/curves/conics.h"
+#include "engine/model/clone.h"
+#include "engine/geometry/conics.h"
 #include "engine/model/documento.h"
 #include "engine/model/element_list.h"
-#include "engine/curves/loci.h"
 #include "engine/recompute/recompute.h"
 #include "engine/recompute/recompute_kinds.h"
 
 namespace {
-
-// The curve engine is wired in when the program loads: this unit is always linked, because the
-// recomputation dispatch calls it.
-[[maybe_unused]] const bool curveEngineInstalled = (installCurveEngineHooks(), true);
-
-bool isDriverKind(const elem* d) {
-    return d && (d->kind == KindPuntoEnElemento || d->kind == KindPuntoEnCuadricula);
-}
-
-// A point locus need not be swept while the drag in progress cannot change it: its own driver is
-// dragged alone, or its traced point is dragged alone (when that is no point on an element) and
-// this is the first locus tracing it.
-bool unchangedByDrag(const elem* locus, const elem* driver, const elem* traced) {
-    const CurveEngineContext& ctx = curveEngineContext;
-    const elem* dragged = ctx.draggedElement;
-    if (!ctx.dragging || !dragged || dragged->selected) return false;
-    if (dragged == driver) return true;
-    return dragged == traced && traced->kind != KindPuntoEnElemento && findLocusTracing(const_cast<elem*>(traced)) == locus;
-}
-
-void recomputeLocus(CurveElement* locus) {
-    elem* driver = locus->parent2;
-    const elem* traced = locus->parent1;
-    // The traced element itself is not required: it may exist for part of the sweep only.
-    const bool drivable = isDriverKind(driver) && isUsableParent(driver->parent1, RoleAny);
-    if (!drivable || !traced || classOfKind(traced->kind) < 0 || !hasSoundSamples(locus)) {
-        locus->defined = 0;
-        return;
-    }
-    locus->defined = 1;
-    if (isCompositeLocus(locus)) return;  // swept where it is drawn or picked
-    if (classOfKind(traced->kind) == ClassPunto && driver->kind == KindPuntoEnElemento &&
-        unchangedByDrag(locus, driver, traced))
-        return;
-    sweepLocus(locus);
-}
-
-void recomputeGraph(CurveElement* graph) {
-    if (!requireParents(graph, RoleFunction, RoleAxes)) return;
-    // An empty or unreadable domain has no sample positions (every fraction would be 0 / 0).
-    const bool domain = std::isfinite(graph->y) && std::isfinite(graph->x2) && graph->y != graph->x2;
-    if (!domain || !hasSoundSamples(graph)) {
-        graph->defined = 0;
-        return;
-    }
-    graph->defined = 1;
-    sampleFunctionGraph(graph);
-}
 
 // ---- Iterations ---------------------------------------------------------------------------------
 
@@ -161,11 +112,32 @@ void recomputeIteration(IterationElement* it) {
 }  // namespace
 
 void recomputeCurveElement(elem* e) {
-    switch (e->kind) {
+    switch (static_cast<ElementKind>(e->kind)) {
     case KindConica5Puntos: updateConic(static_cast<ConicElement*>(e)); return;
-    case KindLugarGeometrico: recomputeLocus(static_cast<CurveElement*>(e)); return;
-    case KindRepresentacionFuncion: recomputeGraph(static_cast<CurveElement*>(e)); return;
+    case KindLugarGeometrico:
+        if (curveEngineHooks.recomputeLocus) curveEngineHooks.recomputeLocus(static_cast<CurveElement*>(e));
+        return;
+    case KindRepresentacionFuncion:
+        if (curveEngineHooks.recomputeGraph) curveEngineHooks.recomputeGraph(static_cast<CurveElement*>(e));
+        return;
     case KindIteracion: recomputeIteration(static_cast<IterationElement*>(e)); return;
-    default: return;
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindRectaPorPunto: case KindRectaPor2Puntos: case KindSemirectaPor1Punto:
+    case KindSemirectaPor2Puntos: case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz:
+    case KindMediatriz: case KindSegmento: case KindPoligono: case KindLadoPoligono:
+    case KindCircunferenciaCentro: case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro:
+    case KindArco3Puntos: case KindAngulo: case KindPuntoSimetriaAxial: case KindPuntoTraslacion:
+    case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso: case KindPuntoDesplazado:
+    case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta: case KindLongitudSegmento:
+    case KindLongitudCircunferencia: case KindLongitudArco: case KindPerimetroPoligono:
+    case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor: case KindCalculo: case KindTabla:
+    case KindEjesCoordenadas: case KindEjeX: case KindEjeY: case KindCoordenadasPunto: case KindCoordenadaX:
+    case KindCoordenadaY: case KindEcuacionRecta: case KindEcuacionCircunferencia: case KindTexto:
+    case KindNombre: case KindPuntoCoordenadas: case KindComprobadorParalelismo:
+    case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia: case KindComprobadorEquidistancia:
+    case KindComprobadorAlineacion: case KindPendiente: case KindInterseccion: case KindEcuacionConica:
+    case KindVerticePoligonoRegular: case KindPuntoRepresentado: case KindCuadricula:
+    case KindPuntoEnCuadricula: case KindParametro: case KindFuncion: case KindBotonOcultarVer: case KindBitmap:
+    case KindProporcion: case KindVector: case KindBotonMovimiento: case KindPuntoVectorSuma: return;
     }
 }

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "engine/geometry/areas_arcs.h"
-#include "engine/curves/conics.h"
+#include "engine/geometry/conics.h"
 #include "engine/geometry/coordinates.h"
 #include "engine/texts/display_texts.h"
 #include "engine/model/documento.h"
@@ -157,7 +157,7 @@ bool arePerpendicular(const elem* l1, const elem* l2) {
 std::int32_t liesOn(Point p, const elem* on) {
     const Point a = firstPointOf(on), b = secondPointOf(on);
     double d = 0.0;
-    switch (classOfKind(on->kind)) {
+    switch (static_cast<ElementClass>(classOfKind(on->kind))) {
     case ClassRecta:
         return computeDistanceToLine(d, p, a, b) && d < MembershipTolerance ? 1 : 0;
     case ClassSemirecta:
@@ -174,13 +174,17 @@ std::int32_t liesOn(Point p, const elem* on) {
                        ConicMembershipTolerance
                    ? 1
                    : 0;
-    default:
+    case ClassPunto: case ClassPoligono: case ClassAngulo: case ClassLugarGeometrico: case ClassTexto:
+    case ClassNombre: case ClassNumero: case ClassFuncion: case ClassEjes: case ClassTabla: case ClassEcuacion:
+    case ClassCoordenadas: case ClassPropiedad: case ClassInterseccion: case ClassCuadricula: case ClassBoton:
+    case ClassBitmap: case ClassIteracion:
         return -1;
     }
+    return -1;
 }
 
 void recomputeCheck(elem* e) {
-    switch (e->kind) {
+    switch (static_cast<ElementKind>(e->kind)) {
     case KindComprobadorParalelismo:
         if (!requireParents(e, RoleStraight, RoleStraight)) return;
         e->mode = areParallel(e->parent1, e->parent2) ? 1 : 0;
@@ -210,7 +214,24 @@ void recomputeCheck(elem* e) {
         e->mode = coincident || areCollinear(a, b, c) ? 1 : 0;
         break;
     }
-    default:
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindRectaPorPunto: case KindRectaPor2Puntos: case KindSemirectaPor1Punto:
+    case KindSemirectaPor2Puntos: case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz:
+    case KindMediatriz: case KindSegmento: case KindPoligono: case KindLadoPoligono:
+    case KindCircunferenciaCentro: case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro:
+    case KindArco3Puntos: case KindAngulo: case KindLugarGeometrico: case KindPuntoSimetriaAxial:
+    case KindPuntoTraslacion: case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso:
+    case KindPuntoDesplazado: case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta:
+    case KindLongitudSegmento: case KindLongitudCircunferencia: case KindLongitudArco:
+    case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor:
+    case KindCalculo: case KindTabla: case KindEjesCoordenadas: case KindEjeX: case KindEjeY:
+    case KindCoordenadasPunto: case KindCoordenadaX: case KindCoordenadaY: case KindEcuacionRecta:
+    case KindEcuacionCircunferencia: case KindTexto: case KindNombre: case KindPuntoCoordenadas:
+    case KindConica5Puntos: case KindPendiente: case KindInterseccion: case KindEcuacionConica:
+    case KindVerticePoligonoRegular: case KindPuntoRepresentado: case KindCuadricula:
+    case KindPuntoEnCuadricula: case KindParametro: case KindFuncion: case KindRepresentacionFuncion:
+    case KindBotonOcultarVer: case KindBitmap: case KindProporcion: case KindVector: case KindBotonMovimiento:
+    case KindIteracion: case KindPuntoVectorSuma:
         return;
     }
     e->defined = 1;
@@ -222,7 +243,7 @@ void recomputeCheck(elem* e) {
 bool labelAnchor(nombre* label, Point& g) {
     elem* named = label->parent1;
     const double t = label->y2;
-    switch (classOfKind(named->kind)) {
+    switch (static_cast<ElementClass>(classOfKind(named->kind))) {
     case ClassPunto:
         g = firstPointOf(named);
         return true;
@@ -268,9 +289,12 @@ bool labelAnchor(nombre* label, Point& g) {
     }
     case ClassConica:
         return placeOnConic(static_cast<const ConicElement*>(named), g, t) != 0;
-    default:
+    case ClassTexto: case ClassNombre: case ClassNumero: case ClassFuncion: case ClassEjes: case ClassTabla:
+    case ClassEcuacion: case ClassCoordenadas: case ClassPropiedad: case ClassInterseccion:
+    case ClassCuadricula: case ClassBoton: case ClassBitmap: case ClassIteracion:
         return false;
     }
+    return false;
 }
 
 void recomputeLabel(elem* e) {
@@ -343,7 +367,7 @@ void recomputeBitmap(elem* e) {
 }  // namespace
 
 void recomputeFrameElement(elem* e) {
-    switch (e->kind) {
+    switch (static_cast<ElementKind>(e->kind)) {
     case KindEjesCoordenadas: recomputeAxes(e); return;
     case KindCuadricula: recomputeGrid(e); return;
     case KindCoordenadasPunto: recomputeCoordinates(e); return;
@@ -357,6 +381,21 @@ void recomputeFrameElement(elem* e) {
     case KindComprobadorEquidistancia:
     case KindComprobadorAlineacion: recomputeCheck(e); return;
     case KindBitmap: recomputeBitmap(e); return;
-    default: return;
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindRectaPorPunto: case KindRectaPor2Puntos: case KindSemirectaPor1Punto:
+    case KindSemirectaPor2Puntos: case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz:
+    case KindMediatriz: case KindSegmento: case KindPoligono: case KindLadoPoligono:
+    case KindCircunferenciaCentro: case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro:
+    case KindArco3Puntos: case KindAngulo: case KindLugarGeometrico: case KindPuntoSimetriaAxial:
+    case KindPuntoTraslacion: case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso:
+    case KindPuntoDesplazado: case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta:
+    case KindLongitudSegmento: case KindLongitudCircunferencia: case KindLongitudArco:
+    case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor:
+    case KindCalculo: case KindTabla: case KindEjeX: case KindEjeY: case KindCoordenadaX: case KindCoordenadaY:
+    case KindTexto: case KindPuntoCoordenadas: case KindConica5Puntos: case KindPendiente:
+    case KindInterseccion: case KindVerticePoligonoRegular: case KindPuntoRepresentado:
+    case KindPuntoEnCuadricula: case KindParametro: case KindFuncion: case KindRepresentacionFuncion:
+    case KindBotonOcultarVer: case KindProporcion: case KindVector: case KindBotonMovimiento:
+    case KindIteracion: case KindPuntoVectorSuma: return;
     }
 }

@@ -161,7 +161,7 @@ void recomputeDisplacedPoint(elem* e) {
     const double n = e->parent3->x;
     const double ppu = documentPixelsPerUnit();
     Point out = firstPointOf(e);
-    switch (classOfKind(carrier->kind)) {
+    switch (static_cast<ElementClass>(classOfKind(carrier->kind))) {
     case ClassPunto: {
         const Point q = firstPointOf(carrier);
         if (computeDistance(p, q) < CoincidenceTolerance) {
@@ -215,7 +215,10 @@ void recomputeDisplacedPoint(elem* e) {
         stepTowards(out, ppu * n, p, add(p, d));
         break;
     }
-    default:
+    case ClassSegmento: case ClassPoligono: case ClassArco: case ClassAngulo: case ClassLugarGeometrico:
+    case ClassTexto: case ClassNombre: case ClassNumero: case ClassFuncion: case ClassEjes: case ClassTabla:
+    case ClassEcuacion: case ClassCoordenadas: case ClassPropiedad: case ClassConica: case ClassInterseccion:
+    case ClassCuadricula: case ClassBoton: case ClassBitmap: case ClassIteracion:
         break;  // no direction to follow: the position stays
     }
     placeAt(e, out);

@@ -242,6 +242,21 @@ void recomputeValueElement(elem* e) {
     case KindProporcion: recomputeProportion(e); return;
     case KindCalculo:
     case KindFuncion: recomputeCalculation(static_cast<funcion*>(e)); return;
-    default: return;  // every other kind has its own module; the dispatch never sends it here
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindRectaPorPunto: case KindRectaPor2Puntos: case KindSemirectaPor1Punto:
+    case KindSemirectaPor2Puntos: case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz:
+    case KindMediatriz: case KindSegmento: case KindPoligono: case KindLadoPoligono:
+    case KindCircunferenciaCentro: case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro:
+    case KindArco3Puntos: case KindAngulo: case KindLugarGeometrico: case KindPuntoSimetriaAxial:
+    case KindPuntoTraslacion: case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso:
+    case KindPuntoDesplazado: case KindTabla: case KindEjesCoordenadas: case KindEjeX: case KindEjeY:
+    case KindCoordenadasPunto: case KindCoordenadaX: case KindCoordenadaY: case KindEcuacionRecta:
+    case KindEcuacionCircunferencia: case KindTexto: case KindNombre: case KindPuntoCoordenadas:
+    case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia:
+    case KindComprobadorEquidistancia: case KindComprobadorAlineacion: case KindConica5Puntos:
+    case KindInterseccion: case KindEcuacionConica: case KindVerticePoligonoRegular: case KindPuntoRepresentado:
+    case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro: case KindRepresentacionFuncion:
+    case KindBotonOcultarVer: case KindBitmap: case KindVector: case KindBotonMovimiento: case KindIteracion:
+    case KindPuntoVectorSuma: return;  // every other kind has its own module; the dispatch never sends it here
     }
 }

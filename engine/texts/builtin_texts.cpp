@@ -177,6 +177,7 @@ constexpr NumberedText kMessages[] = {
     {1046, "Sistema de coordenadas"},
     {1047, "rectangulares (x,y)"},
     {1048, "polares (r,theta)"},
+    {1049, "Unidad de longitud"},  // the length-unit label; 1050 is the Options menu's caption
     {1070, "Solo valen enteros entre"},
     {1071, "y"},
     {1072, "Solo valen enteros entre 2 y 20"},

@@ -11,7 +11,7 @@
 #include "engine/expr/expr_codes.h"
 #include "engine/expr/expr_compiler.h"
 #include "engine/texts/text_tables.h"
-#include "engine/texts/utf8_text.h"
+#include "engine/model/utf8_text.h"
 
 namespace {
 
@@ -139,12 +139,13 @@ std::string unitSuffix(const elem* number) {
     static constexpr const char* angles[] = {"rd", "\u00B0", "gr"};
     const std::int32_t length = currentDocument->lengthUnit;
     const std::int32_t angle = currentDocument->angleUnit;
-    switch (number->measureKind) {
+    switch (static_cast<MeasureKind>(number->measureKind)) {
     case MeasureLength: return length >= 0 && length < 4 ? lengths[length] : "";
     case MeasureArea: return length >= 0 && length < 4 ? areas[length] : "";
     case MeasureAngle: return angle >= 0 && angle < 3 ? angles[angle] : "";
-    default: return {};
+    case MeasureNone: return {};
     }
+    return {};
 }
 
 std::string formatFixedValue(std::int32_t decimals, double value) {

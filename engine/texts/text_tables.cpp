@@ -336,6 +336,7 @@ constexpr IdRange kIdRanges[] = {
     {174,  175,  KindDescription, KindCuadricula},
     {176,  180,  KindDescription, KindBotonOcultarVer},
     {181,  181,  KindDescription, KindPuntoVectorSuma},
+    {182,  182,  KindDescription, KindIteracion},       // ids of our own, after the others
     {500,  503,  ToolPrompt,      ToolSel},
     {504,  504,  ToolPrompt,      ToolCircunf},
     {505,  508,  ToolPrompt,      ToolRectaPara},
@@ -371,6 +372,8 @@ constexpr IdRange kIdRanges[] = {
     {625,  625,  ToolPrompt,      ToolMovBot},
     {630,  630,  ToolPrompt,      ToolIteracion},
     {635,  635,  ToolPrompt,      ToolVectorSuma},
+    {636,  636,  ToolPrompt,      ToolFont},            // ids of our own, after the others
+    {637,  638,  ToolPrompt,      ToolColorPar},
     {1000, 1199, Message,         0},
     {2000, 2099, StepPrompt,      0},
 };

@@ -14,7 +14,7 @@
 
 #include "engine/model/elem.h"
 #include "engine/options/tool_codes.h"
-#include "engine/texts/utf8_text.h"
+#include "engine/model/utf8_text.h"
 
 // Slot sizes in characters, terminator included as in the language-file format: a slot holds one
 // character fewer than its size. Longer texts are cut at a character boundary.

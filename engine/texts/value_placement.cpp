@@ -11,7 +11,7 @@
 #include "engine/geometry/coordinates.h"
 #include "engine/geometry/intersections.h"
 #include "engine/geometry/point_on_element.h"
-#include "engine/recompute/recompute.h"
+#include "engine/model/parent_roles.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ Point footOn(const elem* straight, Point p) {
 
 // Straight carriers of slopes and line equations, each by its own parameter rule.
 bool placeOnStraight(const elem* carrier, Point& out, double t) {
-    switch (classOfKind(carrier->kind)) {
+    switch (static_cast<ElementClass>(classOfKind(carrier->kind))) {
     case ClassRecta:
     case ClassSemirecta:
         out = position(carrier);  // a kind without a parameter rule stays at its first point
@@ -47,19 +47,29 @@ bool placeOnStraight(const elem* carrier, Point& out, double t) {
     case ClassVector:
         placeOnSegment(carrier, out, t);
         return true;
-    default:
+    case ClassPunto: case ClassPoligono: case ClassCircunferencia: case ClassArco: case ClassAngulo:
+    case ClassLugarGeometrico: case ClassTexto: case ClassNombre: case ClassNumero: case ClassFuncion:
+    case ClassEjes: case ClassTabla: case ClassEcuacion: case ClassCoordenadas: case ClassPropiedad:
+    case ClassConica: case ClassInterseccion: case ClassCuadricula: case ClassBoton: case ClassBitmap:
+    case ClassIteracion:
         return false;
     }
+    return false;
 }
 
 bool projectOntoStraight(const elem* carrier, double& parameter, double& distance, double x, double y) {
-    switch (classOfKind(carrier->kind)) {
+    switch (static_cast<ElementClass>(classOfKind(carrier->kind))) {
     case ClassRecta: parameter = projectOntoLine(carrier, distance, x, y); return true;
     case ClassSemirecta: parameter = projectOntoRay(carrier, distance, x, y); return true;
     case ClassSegmento:
     case ClassVector: parameter = projectOntoSegment(carrier, distance, x, y); return true;
-    default: return false;
+    case ClassPunto: case ClassPoligono: case ClassCircunferencia: case ClassArco: case ClassAngulo:
+    case ClassLugarGeometrico: case ClassTexto: case ClassNombre: case ClassNumero: case ClassFuncion:
+    case ClassEjes: case ClassTabla: case ClassEcuacion: case ClassCoordenadas: case ClassPropiedad:
+    case ClassConica: case ClassInterseccion: case ClassCuadricula: case ClassBoton: case ClassBitmap:
+    case ClassIteracion: return false;
     }
+    return false;
 }
 
 void setAnchor(elem* e, Point p) {
@@ -80,7 +90,7 @@ void applyHysteresis(elem* e, double distance) {
 
 void updateAttachedTextPosition(elem* e) {
     Point p;
-    switch (e->kind) {
+    switch (static_cast<ElementKind>(e->kind)) {
     case KindDistanciaPuntoPunto:
         if (!usable(e->parent1, RolePoint) || !usable(e->parent2, RolePoint)) return;
         setAnchor(e, lerp(position(e->parent1), position(e->parent2), e->y));
@@ -141,7 +151,21 @@ void updateAttachedTextPosition(elem* e) {
         placeOnConic(static_cast<const ConicElement*>(e->parent1), p, static_cast<const ecuacion*>(e)->equationParameter);
         setAnchor(e, p);
         return;
-    default:
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindRectaPorPunto: case KindRectaPor2Puntos: case KindSemirectaPor1Punto:
+    case KindSemirectaPor2Puntos: case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz:
+    case KindMediatriz: case KindSegmento: case KindPoligono: case KindLadoPoligono:
+    case KindCircunferenciaCentro: case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro:
+    case KindArco3Puntos: case KindAngulo: case KindLugarGeometrico: case KindPuntoSimetriaAxial:
+    case KindPuntoTraslacion: case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso:
+    case KindPuntoDesplazado: case KindCalculo: case KindTabla: case KindEjesCoordenadas: case KindEjeX:
+    case KindEjeY: case KindCoordenadaX: case KindCoordenadaY: case KindTexto: case KindNombre:
+    case KindPuntoCoordenadas: case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad:
+    case KindComprobadorPertenencia: case KindComprobadorEquidistancia: case KindComprobadorAlineacion:
+    case KindConica5Puntos: case KindInterseccion: case KindVerticePoligonoRegular: case KindPuntoRepresentado:
+    case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro: case KindFuncion:
+    case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindBitmap: case KindProporcion:
+    case KindVector: case KindBotonMovimiento: case KindIteracion: case KindPuntoVectorSuma:
         return;
     }
 }
@@ -149,7 +173,7 @@ void updateAttachedTextPosition(elem* e) {
 void dragAttachedText(elem* e, double x, double y) {
     const Point at{x, y};
     double distance = 0.0;
-    switch (e->kind) {
+    switch (static_cast<ElementKind>(e->kind)) {
     case KindDistanciaPuntoPunto:
         if (!usable(e->parent1, RolePoint) || !usable(e->parent2, RolePoint)) return;
         e->y = locateOnSegmentPoints(distance, at, position(e->parent2), position(e->parent1));
@@ -218,7 +242,21 @@ void dragAttachedText(elem* e, double x, double y) {
         e->aux = distance < CoordinatesAttachDistance ? BoxAttached : BoxFree;
         return;
     }
-    default:
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindRectaPorPunto: case KindRectaPor2Puntos: case KindSemirectaPor1Punto:
+    case KindSemirectaPor2Puntos: case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz:
+    case KindMediatriz: case KindSegmento: case KindPoligono: case KindLadoPoligono:
+    case KindCircunferenciaCentro: case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro:
+    case KindArco3Puntos: case KindAngulo: case KindLugarGeometrico: case KindPuntoSimetriaAxial:
+    case KindPuntoTraslacion: case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso:
+    case KindPuntoDesplazado: case KindCalculo: case KindTabla: case KindEjesCoordenadas: case KindEjeX:
+    case KindEjeY: case KindCoordenadaX: case KindCoordenadaY: case KindTexto: case KindNombre:
+    case KindPuntoCoordenadas: case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad:
+    case KindComprobadorPertenencia: case KindComprobadorEquidistancia: case KindComprobadorAlineacion:
+    case KindConica5Puntos: case KindInterseccion: case KindVerticePoligonoRegular: case KindPuntoRepresentado:
+    case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro: case KindFuncion:
+    case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindBitmap: case KindProporcion:
+    case KindVector: case KindBotonMovimiento: case KindIteracion: case KindPuntoVectorSuma:
         e->aux = BoxFree;
         return;
     }
@@ -258,7 +296,7 @@ void arcMidpoint(Point& out, Point p1, Point p2, Point c) {
 }
 
 int hasLineStyle(const elem* e) {
-    switch (classOfKind(e->kind)) {
+    switch (static_cast<ElementClass>(classOfKind(e->kind))) {
     case ClassRecta:
     case ClassSemirecta:
     case ClassSegmento:
@@ -271,7 +309,10 @@ int hasLineStyle(const elem* e) {
     case ClassVector:
     case ClassIteracion:
         return 1;
-    default:
+    case ClassPunto: case ClassAngulo: case ClassTexto: case ClassNombre: case ClassNumero: case ClassFuncion:
+    case ClassTabla: case ClassEcuacion: case ClassCoordenadas: case ClassPropiedad: case ClassInterseccion:
+    case ClassCuadricula: case ClassBoton: case ClassBitmap:
         return 0;
     }
+    return 0;
 }

@@ -31,7 +31,7 @@ void applyShowHide(boton* b, std::int32_t state) {
 
 // Moves `moved` so that it lands on `target`.
 void moveOntoTarget(elem* moved, const elem* target) {
-    switch (moved->kind) {
+    switch (static_cast<ElementKind>(moved->kind)) {
     case KindPuntoLibre:
         moved->x = target->x;
         moved->y = target->y;
@@ -42,7 +42,25 @@ void moveOntoTarget(elem* moved, const elem* target) {
         moved->y2 = projectOntoParent(moved, distance, target->x, target->y);
         return;
     }
-    default: {
+    case KindPuntoInterseccion: case KindPuntoSimetriaCentral: case KindPuntoMedio: case KindRectaPorPunto:
+    case KindRectaPor2Puntos: case KindSemirectaPor1Punto: case KindSemirectaPor2Puntos: case KindRectaParalela:
+    case KindRectaPerpendicular: case KindBisectriz: case KindMediatriz: case KindSegmento: case KindPoligono:
+    case KindLadoPoligono: case KindCircunferenciaCentro: case KindCircunferenciaCentroPunto:
+    case KindCircunferenciaRadioCentro: case KindArco3Puntos: case KindAngulo: case KindLugarGeometrico:
+    case KindPuntoSimetriaAxial: case KindPuntoTraslacion: case KindPuntoGiro: case KindPuntoHomotetico:
+    case KindPuntoInverso: case KindPuntoDesplazado: case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta:
+    case KindLongitudSegmento: case KindLongitudCircunferencia: case KindLongitudArco:
+    case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor:
+    case KindCalculo: case KindTabla: case KindEjesCoordenadas: case KindEjeX: case KindEjeY:
+    case KindCoordenadasPunto: case KindCoordenadaX: case KindCoordenadaY: case KindEcuacionRecta:
+    case KindEcuacionCircunferencia: case KindTexto: case KindNombre: case KindPuntoCoordenadas:
+    case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia:
+    case KindComprobadorEquidistancia: case KindComprobadorAlineacion: case KindConica5Puntos:
+    case KindPendiente: case KindInterseccion: case KindEcuacionConica: case KindVerticePoligonoRegular:
+    case KindPuntoRepresentado: case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro:
+    case KindFuncion: case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindBitmap:
+    case KindProporcion: case KindVector: case KindBotonMovimiento: case KindIteracion:
+    case KindPuntoVectorSuma: {
         // A constructed point follows its free ancestors, all shifted by the same displacement.
         if (!moved->defined || !currentDocument) return;
         const double dx = target->x - moved->x;

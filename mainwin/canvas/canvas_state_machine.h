@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/model/element_list.h"
 #include "engine/model/elem.h"
 #include "engine/model/point.h"

@@ -68,7 +68,7 @@ bool CanvasStateMachine::editByDoubleClick(elem* h) {
         clickTarget_ = nullptr;
         return e;
     };
-    switch (h->kind) {
+    switch (static_cast<ElementKind>(h->kind)) {
     case KindCalculo:
     case KindFuncion: {
         const bool calculation = h->kind == KindCalculo;
@@ -92,10 +92,28 @@ bool CanvasStateMachine::editByDoubleClick(elem* h) {
         if (e && extensions.openPointByCoordinates) extensions.openPointByCoordinates(*this, e);
         return true;
     }
-    default:
-        clickTarget_ = nullptr;
-        return false;
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindRectaPorPunto: case KindRectaPor2Puntos: case KindSemirectaPor1Punto:
+    case KindSemirectaPor2Puntos: case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz:
+    case KindMediatriz: case KindSegmento: case KindPoligono: case KindLadoPoligono:
+    case KindCircunferenciaCentro: case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro:
+    case KindArco3Puntos: case KindAngulo: case KindLugarGeometrico: case KindPuntoSimetriaAxial:
+    case KindPuntoTraslacion: case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso:
+    case KindPuntoDesplazado: case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta:
+    case KindLongitudSegmento: case KindLongitudCircunferencia: case KindLongitudArco:
+    case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor:
+    case KindTabla: case KindEjesCoordenadas: case KindEjeX: case KindEjeY: case KindCoordenadasPunto:
+    case KindCoordenadaX: case KindCoordenadaY: case KindEcuacionRecta: case KindEcuacionCircunferencia:
+    case KindTexto: case KindNombre: case KindPuntoCoordenadas: case KindComprobadorParalelismo:
+    case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia: case KindComprobadorEquidistancia:
+    case KindComprobadorAlineacion: case KindConica5Puntos: case KindPendiente: case KindInterseccion:
+    case KindEcuacionConica: case KindVerticePoligonoRegular: case KindCuadricula: case KindPuntoEnCuadricula:
+    case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindBitmap: case KindProporcion:
+    case KindVector: case KindBotonMovimiento: case KindIteracion: case KindPuntoVectorSuma:
+        break;
     }
+    clickTarget_ = nullptr;
+    return false;
 }
 
 // ---- The candidate menu --------------------------------------------------------------------------------

@@ -94,7 +94,7 @@ void CanvasStateMachine::markForSingleDrag(elem* h, Point p) {
         markWithDependents(h);
         return;
     }
-    switch (h->kind) {
+    switch (static_cast<ElementKind>(h->kind)) {
     case KindRectaPor2Puntos:
     case KindSemirectaPor2Puntos:
     case KindSegmento:
@@ -141,7 +141,22 @@ void CanvasStateMachine::markForSingleDrag(elem* h, Point p) {
         dragOffset = minus(p, positionOf(h));
         setMarkWithParts(h, 1);
         return;
-    default:
+    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
+    case KindPuntoMedio: case KindRectaPorPunto: case KindSemirectaPor1Punto: case KindRectaParalela:
+    case KindRectaPerpendicular: case KindBisectriz: case KindMediatriz: case KindPoligono:
+    case KindLadoPoligono: case KindCircunferenciaCentro: case KindCircunferenciaRadioCentro: case KindAngulo:
+    case KindLugarGeometrico: case KindPuntoSimetriaAxial: case KindPuntoTraslacion: case KindPuntoGiro:
+    case KindPuntoHomotetico: case KindPuntoInverso: case KindPuntoDesplazado: case KindDistanciaPuntoPunto:
+    case KindDistanciaPuntoRecta: case KindLongitudSegmento: case KindLongitudCircunferencia:
+    case KindLongitudArco: case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono:
+    case KindAnguloValor: case KindCalculo: case KindTabla: case KindEjeX: case KindEjeY:
+    case KindCoordenadasPunto: case KindCoordenadaX: case KindCoordenadaY: case KindEcuacionRecta:
+    case KindEcuacionCircunferencia: case KindPuntoCoordenadas: case KindComprobadorParalelismo:
+    case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia: case KindComprobadorEquidistancia:
+    case KindComprobadorAlineacion: case KindPendiente: case KindInterseccion: case KindEcuacionConica:
+    case KindPuntoRepresentado: case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro:
+    case KindFuncion: case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindProporcion:
+    case KindBotonMovimiento: case KindIteracion: case KindPuntoVectorSuma:
         markWithDependents(h);
         return;
     }
@@ -295,7 +310,7 @@ void CanvasStateMachine::dragTracedPoint(elem* h, elem* locusElement, Point p) {
 }
 
 void CanvasStateMachine::dragByKind(elem* h, Point p) {
-    switch (h->kind) {
+    switch (static_cast<ElementKind>(h->kind)) {
     case KindPuntoLibre: setFirstPoint(h, p); return;
     case KindPuntoEnCuadricula: {
         setFirstPoint(h, p);
@@ -352,7 +367,21 @@ void CanvasStateMachine::dragByKind(elem* h, Point p) {
         // Anchored to a segment or vector it does not move.
         if (!h->parent1) setFirstPoint(h, minus(p, dragOffset));
         return;
-    default: return;
+    case KindPuntoInterseccion: case KindPuntoSimetriaCentral: case KindPuntoMedio: case KindRectaParalela:
+    case KindRectaPerpendicular: case KindBisectriz: case KindMediatriz: case KindPoligono:
+    case KindLadoPoligono: case KindCircunferenciaRadioCentro: case KindLugarGeometrico:
+    case KindPuntoSimetriaAxial: case KindPuntoTraslacion: case KindPuntoGiro: case KindPuntoHomotetico:
+    case KindPuntoInverso: case KindPuntoDesplazado: case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta:
+    case KindLongitudSegmento: case KindLongitudCircunferencia: case KindLongitudArco:
+    case KindPerimetroPoligono: case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor:
+    case KindCalculo: case KindTabla: case KindEjeX: case KindEjeY: case KindCoordenadasPunto:
+    case KindCoordenadaX: case KindCoordenadaY: case KindEcuacionRecta: case KindEcuacionCircunferencia:
+    case KindPuntoCoordenadas: case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad:
+    case KindComprobadorPertenencia: case KindComprobadorEquidistancia: case KindComprobadorAlineacion:
+    case KindPendiente: case KindInterseccion: case KindEcuacionConica: case KindPuntoRepresentado:
+    case KindCuadricula: case KindParametro: case KindFuncion: case KindRepresentacionFuncion:
+    case KindBotonOcultarVer: case KindProporcion: case KindBotonMovimiento: case KindIteracion:
+    case KindPuntoVectorSuma: return;
     }
 }
 

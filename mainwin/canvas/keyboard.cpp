@@ -137,7 +137,7 @@ void CanvasStateMachine::FormKeyUp(std::int32_t key, std::int32_t shift) {
 void CanvasStateMachine::deleteSelection() {
     if (!isDocumentShown() || type != ToolSel || dragging || !anySelected()) return;
     checkpoint();
-    deleteSelected(currentDocument->firstElement);
+    deleteSelected();
     currentDocument->modified = 1;
     rectangleDefined = 0;
     rubberBandActive = 0;

@@ -31,7 +31,7 @@ void CanvasStateMachine::dragLabel(nombre* label, Point p) {
     Point anchor;
     bool nearAnchor = true;  // the offset is measured from the anchor to the dragged place
 
-    switch (classOfKind(named->kind)) {
+    switch (static_cast<ElementClass>(classOfKind(named->kind))) {
     case ClassPunto: anchor = positionOf(named); break;
     case ClassAngulo: anchor = positionOf(label); break;
     case ClassRecta:
@@ -117,7 +117,10 @@ void CanvasStateMachine::dragLabel(nombre* label, Point p) {
         nearAnchor = false;
         break;
     }
-    default: return;  // labels of other elements stay where they are
+    case ClassTexto: case ClassNombre: case ClassNumero: case ClassFuncion: case ClassEjes: case ClassTabla:
+    case ClassEcuacion: case ClassCoordenadas: case ClassPropiedad: case ClassInterseccion:
+    case ClassCuadricula: case ClassBoton: case ClassBitmap: case ClassIteracion:
+        return;  // labels of other elements stay where they are
     }
     if (!nearAnchor) return;
     if (computeDistance(q, anchor) > limit) stepTowards(q, limit, anchor, q);

@@ -128,8 +128,9 @@ public:
     virtual std::int32_t openParameterEditor(elem* parameter) = 0;
     // The calculator, on a calculation or function to replace, or (null) on a new expression.
     virtual void showCalculator(elem* edited) = 0;
-    // Text inserted into the calculator's expression (an operand letter, a function reference).
-    virtual void insertIntoCalculator(const std::string& text) = 0;
+    // An element clicked with a calculator tool: the calculator lists it as an operand (or a
+    // function reference) and inserts its letter, or refuses it.
+    virtual void addCalculatorOperand(elem* element) = 0;
     virtual void showAnimationWindow() = 0;
     // The animation tool toggled e in the document's table: the animation window follows.
     virtual void animationEntryToggled(elem* e) = 0;

@@ -16,11 +16,6 @@ using namespace steps;
 
 namespace {
 
-// The calculator's lists are bounded by the letters and slots a calculation can carry.
-constexpr std::size_t MaxCalcOperands = 22;
-constexpr std::size_t MaxCalcFunctions = 98;
-constexpr const char* OperandLetters = "abcdefghijklmnopqstuvz";
-
 void textAt(Point p) {
     request().x2 = p.x;
     request().y2 = p.y;
@@ -339,24 +334,12 @@ void stepGrid(CanvasStateMachine& m) {
     m.commitConstruction();
 }
 
-// Tools 42..44: the clicked number becomes a lettered operand of the calculator's expression, a
-// function a reference "f<n>(".
+// Tools 42..44: the clicked element goes to the calculator, which keeps the operand lists (a number
+// becomes a lettered operand, a function a reference "f<n>(") and refuses what would loop.
 void stepCalculatorOperand(CanvasStateMachine& m) {
     elem* h = hovered();
     if (!h) return;
-    const bool function = h->kind == KindFuncion;
-    ElementPtrList& list = function ? creationContext.calcFunctions : creationContext.calcOperands;
-    const std::size_t limit = function ? MaxCalcFunctions : MaxCalcOperands;
-    auto at = std::find(list.begin(), list.end(), h);
-    if (at == list.end()) {
-        if (list.size() >= limit) return;
-        list.push_back(h);
-        at = list.end() - 1;
-    }
-    const auto index = static_cast<std::size_t>(at - list.begin());
-    m.port().insertIntoCalculator(function ? "f" + std::to_string(index + 1) + "(" : std::string(1, OperandLetters[index]));
-    m.redrawAll();
-    m.port().repaint();
+    m.port().addCalculatorOperand(h);
 }
 
 // Tool 45: a function, then the axes its graph is drawn in.

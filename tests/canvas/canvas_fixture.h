@@ -84,7 +84,7 @@ public:
     std::int32_t windowAnswer = 1;
     std::vector<std::string> textLines{"texto"};   // what the text editor holds at OK
     std::int32_t parametricMode = 3;
-    std::string calculatorText;
+    std::vector<elem*> calculatorOperands;  // handed to the calculator, in click order
     std::vector<elem*> toggledAnimations;
     std::int32_t bitmapAnswer = 0;                  // loadBitmapFile's result
     std::vector<std::uint8_t> bitmapBytes;
@@ -102,7 +102,7 @@ public:
     std::int32_t openPointByCoordinates(elem*) override { return answer("pointByCoordinates"); }
     std::int32_t openParameterEditor(elem*) override { return answer("parameter"); }
     void showCalculator(elem*) override { windows.emplace_back("calculator"); }
-    void insertIntoCalculator(const std::string& text) override { calculatorText += text; }
+    void addCalculatorOperand(elem* element) override { calculatorOperands.push_back(element); }
     void showAnimationWindow() override { windows.emplace_back("animation"); }
     void animationEntryToggled(elem* e) override { toggledAnimations.push_back(e); }
     std::int32_t openMacroManager() override { return answer("macros"); }

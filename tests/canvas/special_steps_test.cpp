@@ -28,7 +28,7 @@ TEST_F(SpecialSteps, TheHundredAndFirstTraceIsRefusedAndATracedElementComesOff) 
     EXPECT_EQ(undoSteps(), 1);
 }
 
-TEST_F(SpecialSteps, TheCalculatorTakesTwentyTwoOperandsAndRepeatsALetter) {
+TEST_F(SpecialSteps, EveryNumberClickedWithTheCalculatorToolGoesToTheCalculator) {
     std::vector<elem*> numbers;
     for (int i = 0; i < 23; ++i) {
         elem* a = point(-390.0 + 30.0 * i, -250.0);
@@ -42,12 +42,12 @@ TEST_F(SpecialSteps, TheCalculatorTakesTwentyTwoOperandsAndRepeatsALetter) {
     recomputationPass();
     selectCalculatorTool(*machine, ToolCalcular, "B_N_calcular");
     EXPECT_EQ(port.windows, (std::vector<std::string>{"calculator"}));
+    // The value boxes are picked under the pointer; the calculator decides on letters and limits.
     for (elem* d : numbers) click(d->x2 + 3, d->y2 - 3);
-    EXPECT_EQ(creationContext.calcOperands.size(), 22u);
-    EXPECT_EQ(port.calculatorText, "abcdefghijklmnopqstuvz");
-    port.calculatorText.clear();
+    EXPECT_EQ(port.calculatorOperands, numbers);
+    port.calculatorOperands.clear();
     click(numbers[17]->x2 + 3, numbers[17]->y2 - 3);
-    EXPECT_EQ(port.calculatorText, "s");
+    EXPECT_EQ(port.calculatorOperands, std::vector<elem*>{numbers[17]});
     creationContext.calcOperands.clear();
 }
 

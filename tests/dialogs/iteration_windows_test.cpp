@@ -68,7 +68,7 @@ protected:
 
     void show(const std::function<void(TV_iterac&)>& drive) {
         dialogs.drivers.push_back([drive](QDialog& w) { drive(static_cast<TV_iterac&>(w)); });
-        runIterationWindow(*form);
+        form->B_iteracionClick();
         EXPECT_TRUE(dialogs.drivers.empty()) << "the iteration window was not shown";
     }
     bool askCount(const QString& typed) {

@@ -53,7 +53,7 @@ protected:
     // One visit of the manager, operated by `drive` while it is shown.
     void visit(const std::function<void(TMacCon&)>& drive) {
         dialogs.drivers.push_back([drive](QDialog& w) { drive(static_cast<TMacCon&>(w)); });
-        runMacroManager(*form);
+        form->B_MacConClick();
         EXPECT_TRUE(dialogs.drivers.empty()) << "the manager was not shown";
     }
 

@@ -14,6 +14,7 @@
 #include "dialogs/pasopaso.h"
 #include "document/file_format.h"
 #include "engine/geometry/coordinates.h"
+#include "engine/constructions/construction_replay.h"
 #include "engine/model/element_list.h"
 #include "engine/recompute/recompute.h"
 #include "render/redraw.h"
@@ -100,7 +101,7 @@ TEST_F(ReplayTest, StepsForwardAndBackShowExactlyTheFirstKElements) {
         ran = true;
         replay.reject();
     });
-    runStepByStepReplay(*form);
+    form->M_PasoaPasoClick();
     EXPECT_TRUE(ran);
     // Closing shows the whole document again, unchanged.
     EXPECT_EQ(shown(), firstK(10));
@@ -118,7 +119,7 @@ TEST_F(ReplayTest, StartsAtTheLastStepWhenTheOptionSaysSo) {
         EXPECT_TRUE(replay.B_Unoatras->isEnabled());
         replay.reject();
     });
-    runStepByStepReplay(*form);
+    form->M_PasoaPasoClick();
     EXPECT_TRUE(dialogs.drivers.empty());
 }
 
@@ -132,7 +133,7 @@ TEST_F(ReplayTest, HiddenElementsAreStepsOnlyWhileHiddenElementsAreShown) {
 }
 
 TEST_F(ReplayTest, AnEmptyDocumentSaysSoAndOpensNothing) {
-    runStepByStepReplay(*form);
+    form->M_PasoaPasoClick();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("ZEMA"));
     EXPECT_EQ(dialogs.messages[0].text, ScriptedDialogs::text(1010));
@@ -147,7 +148,7 @@ TEST_F(ReplayTest, OkAtAnEarlierStepAsksAndNoKeepsEverything) {
         replay.TB->setValue(5);
         QTest::mouseClick(replay.Aceptar, Qt::LeftButton);
     });
-    runStepByStepReplay(*form);
+    form->M_PasoaPasoClick();
     ASSERT_EQ(dialogs.questions.size(), 1u);
     EXPECT_EQ(dialogs.questions[0].text, ScriptedDialogs::text(1097));
     EXPECT_EQ(count(), 10);
@@ -172,7 +173,7 @@ TEST_F(ReplayTest, CuttingAtStepFiveLeavesADocumentThatSavesReopensAndRecomputes
         replay.TB->setValue(5);
         QTest::mouseClick(replay.Aceptar, Qt::LeftButton);
     });
-    runStepByStepReplay(*form);
+    form->M_PasoaPasoClick();
     ASSERT_EQ(count(), 5);
     EXPECT_EQ(currentDocument->lastElement->nextElement, nullptr);
     elem* second = currentDocument->firstElement->nextElement;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "document/file_format.h"
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/model/documento.h"
 #include "engine/model/elem.h"
 #include "engine/model/element_list.h"
@@ -368,7 +368,7 @@ inline void expectSameLinks(elem* a, elem* b) {
     EXPECT_EQ(b, nullptr);
 }
 
-// Bytes laid out by hand, independently of the format code, to pin the layout of the Part's tables.
+// Bytes laid out by hand, independently of the format code, to pin the file layout field by field.
 struct Bytes {
     std::vector<std::uint8_t> b;
     Bytes& i32(std::int32_t v) {

@@ -9,7 +9,7 @@
 #include "document/language_file.h"
 #include "engine/options/program_options.h"
 #include "engine/texts/text_tables.h"
-#include "engine/texts/utf8_text.h"
+#include "engine/model/utf8_text.h"
 #include "settings_test_support.h"
 
 using namespace settings_test;
@@ -124,7 +124,7 @@ TEST_F(LanguageFile, BadLinesChangeNothing) {
         ";1012=Comentario\r\n",
         "1012 Document\n",
         "abc=x\n",
-        "1200=outside the messages\n182=after the kinds\n499=before the prompts\n",
+        "1200=outside the messages\n183=after the kinds\n499=before the prompts\n",
         "0=zero\n40=no class word\n11=gap\n2100=after the steps\n",
         "99999999999=huge\n-2147483648=min\n",
         "\n\r\n   \n",

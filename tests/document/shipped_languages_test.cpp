@@ -10,7 +10,7 @@
 
 #include "document/language_file.h"
 #include "engine/texts/text_tables.h"
-#include "engine/texts/utf8_text.h"
+#include "engine/model/utf8_text.h"
 #include "settings_test_support.h"
 
 using namespace settings_test;
@@ -155,4 +155,29 @@ TEST_F(ShippedLanguages, SpanishAfterEnglishRestoresTheSpanishTexts) {
 
 TEST_F(ShippedLanguages, BothAreOffered) {
     EXPECT_EQ(listLanguageNames(), (std::vector<std::string>{"en", "es"}));
+}
+
+// Texts a teacher reads in English: the prompts that had no id, the words of the checks and the
+// measurements, and the label of the length unit, which has a text apart from the Options menu.
+TEST_F(ShippedLanguages, EnglishReplacesEverySpanishPromptAndWord) {
+    ASSERT_EQ(loadLanguageFile("en"), 1);
+    EXPECT_EQ(ToolPromptTexts[ToolFont], "Font");
+    EXPECT_EQ(ToolPromptTexts[ToolColorPar], "Parametric colour");
+    EXPECT_EQ(ToolPromptTexts[ToolColorRellenoPar], "Parametric fill colour");
+    EXPECT_EQ(KindDescriptionTexts[KindIteracion], "Iteration");
+    EXPECT_EQ(ClassNameTexts[ClassWordPertenece], "lies on");
+    EXPECT_EQ(ClassNameTexts[ClassWordNoAlineados], "not collinear");
+    EXPECT_EQ(ToolPromptTexts[ToolProporcion], "Ratio");
+    EXPECT_EQ(messageText(1092), "undefined");
+    EXPECT_EQ(messageText(1049), "Length unit");
+    EXPECT_EQ(messageText(1050), "Options");
+    const std::string* optionsMenu = findControlText("M_opciones", ControlProperty::Caption);
+    ASSERT_NE(optionsMenu, nullptr);
+    EXPECT_EQ(*optionsMenu, "Options");
+}
+
+// Two texts of one tool family in two orders read as two tools.
+TEST_F(ShippedLanguages, EnglishNamesHideAndShowInOneOrder) {
+    const ParsedFile en = parseShipped("en");
+    for (const auto& [id, text] : en.texts) EXPECT_EQ(text.find("Show/Hide"), std::string::npos) << "id " << id;
 }

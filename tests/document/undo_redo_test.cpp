@@ -8,7 +8,7 @@
 #include <string>
 
 #include "document/undo_redo.h"
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/model/element_list.h"
 #include "engine/model/engine_hooks.h"
 
@@ -295,32 +295,41 @@ TEST_F(UndoRedo, HeldPointersNameLiveElementsAfterEveryStep) {
     holder.hovered = at(3);
     holder.picked = {at(0), at(1)};
     holder.operands = {at(2)};
+    // The request holds a pointer in each parent slot; every one of them is re-pointed.
     constructionRequest->parent1 = at(1);
+    constructionRequest->parent2 = at(0);
+    constructionRequest->parent3 = at(2);
 
     auto expectAllLive = [&](const char* when) {
         for (elem* p : holder.all()) EXPECT_TRUE(isLive(p)) << when;
-        if (constructionRequest->parent1) {
-            EXPECT_TRUE(isLive(constructionRequest->parent1)) << when;
-        }
+        for (elem* p : {constructionRequest->parent1, constructionRequest->parent2, constructionRequest->parent3})
+            if (p) {
+                EXPECT_TRUE(isLive(p)) << when;
+            }
     };
     undoOneStep();  // the fourth point does not exist in that state
     expectAllLive("undo");
     EXPECT_EQ(holder.hovered, nullptr);
     EXPECT_EQ(holder.picked.size(), 2u);
+    EXPECT_EQ(constructionRequest->parent1, at(1));
+    EXPECT_EQ(constructionRequest->parent2, at(0));
+    EXPECT_EQ(constructionRequest->parent3, at(2));
     undoOneStep();
     expectAllLive("second undo");
     EXPECT_TRUE(holder.operands.empty());
+    EXPECT_EQ(constructionRequest->parent3, nullptr);  // the distance does not exist in that state
     EXPECT_EQ(holder.picked, (std::vector<elem*>{at(0), at(1)}));
     drag(0, 1, 1);  // a checkpoint on an undone state: discards snapshots, switches to a copy
     expectAllLive("checkpoint");
     EXPECT_EQ(holder.picked, (std::vector<elem*>{at(0), at(1)}));
     EXPECT_EQ(constructionRequest->parent1, at(1));
+    EXPECT_EQ(constructionRequest->parent2, at(0));
     undoOneStep();
     expectAllLive("undo after checkpoint");
     redoOneStep();
     expectAllLive("redo");
     EXPECT_EQ(holder.picked, (std::vector<elem*>{at(0), at(1)}));
-    constructionRequest->parent1 = nullptr;
+    constructionRequest->parent1 = constructionRequest->parent2 = nullptr;
 }
 
 TEST_F(UndoRedo, UndoRestoresTracedAndAnimatedElementsOfTheLiveList) {

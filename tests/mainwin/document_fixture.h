@@ -98,7 +98,12 @@ public:
         const std::function<void(QDialog&)> drive = drivers.front();
         drivers.pop_front();
         window.setResult(QDialog::Rejected);
+        // Modal and active, as exec() makes it, so that keys reach it and not the shortcuts of the
+        // windows below.
+        window.setWindowModality(Qt::ApplicationModal);
         window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << window.objectName().toStdString();
         drive(window);
         // A window the driver left open is closed as Esc would.
         if (window.isVisible()) window.reject();

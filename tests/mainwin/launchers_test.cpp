@@ -1,6 +1,6 @@
-// The commands that open a secondary window, on the real started window: each one answers (until
-// its window is built) with the notice captioned "ZEMA", replaceable from the language file; the
-// replay refuses an empty drawing; the scroll bars move the view by the bar's step.
+// The commands that open a secondary window, on the real started window: each opens its window, or
+// until that window is built answers with the notice captioned "ZEMA", replaceable from the
+// language file; the replay refuses an empty drawing; the scroll bars move the view by the bar's step.
 #include <QAction>
 #include <QScrollBar>
 #include <QToolButton>
@@ -9,6 +9,7 @@
 #include "engine/constructions/create_element.h"
 #include "engine/options/program_options.h"
 #include "engine/recompute/recompute.h"
+#include "dialogs/calc.h"
 #include "mainwin/dialog_launchers.h"
 #include "started_window_fixture.h"
 
@@ -31,33 +32,71 @@ protected:
     }
 };
 
-TEST_F(Launchers, EveryWindowCommandSaysItsWindowIsNotThereYet) {
+// Each command opens its own window (shown modally through the dialog port, so the script sees its
+// name), or, while that window is still to come, says so.
+struct LauncherRow {
+    QAction* TForm1::*item;
+    QToolButton* TForm1::*button;
+    const char* window;  // the window's object name; null: the notice
+    bool endsTool = false;  // a window closed as cancelled ends its tool: the move tool is back
+};
+
+TEST_F(Launchers, EveryWindowCommandOpensItsWindowOrSaysItIsNotThereYet) {
     addPoint();  // the replay opens only on a drawing with something shown
-    QAction* TForm1::*const items[] = {
-        &TForm1::M_PasoaPaso, &TForm1::M_op_Gen,   &TForm1::M_op_asp,     &TForm1::M_op_Let,
-        &TForm1::M_idioma, &TForm1::AcercadeZEMA1, &TForm1::M_lista,  &TForm1::M_listadoc,
-        &TForm1::M_macros, &TForm1::M_iteracion, &TForm1::M_N_calcular, &TForm1::M_N_parametro, &TForm1::M_N_funcion,
-        &TForm1::M_rep_pun, &TForm1::M_op_save,
+    const LauncherRow rows[] = {
+        {&TForm1::MuePan1, nullptr, "MuePan"},
+        {nullptr, &TForm1::B_MuePan, "MuePan"},
+        {nullptr, &TForm1::B_visor_muepan, "MuePan"},
+        {&TForm1::M_PasoaPaso, nullptr, "TPaP"},
+        {nullptr, &TForm1::B_visor_pasopaso, "TPaP"},
+        {&TForm1::M_op_Gen, nullptr, nullptr},
+        {nullptr, &TForm1::B_op_gen, nullptr},
+        {&TForm1::M_op_asp, nullptr, nullptr},
+        {&TForm1::M_op_Let, nullptr, nullptr},
+        {&TForm1::M_idioma, nullptr, nullptr},
+        {&TForm1::AcercadeZEMA1, nullptr, nullptr},
+        {&TForm1::M_lista, nullptr, nullptr},
+        {nullptr, &TForm1::B_lista, nullptr},
+        {&TForm1::M_listadoc, nullptr, nullptr},
+        {&TForm1::M_macros, nullptr, "TMacCon", true},
+        {nullptr, &TForm1::B_MacCon, "TMacCon", true},
+        {&TForm1::M_iteracion, nullptr, "TV_iterac", true},
+        {nullptr, &TForm1::B_iteracion, "TV_iterac", true},
+        {&TForm1::M_rep_pun, nullptr, "V_puncoord"},
+        {&TForm1::M_op_impresion, nullptr, "printerSetup"},
+        {&TForm1::M_op_save, nullptr, nullptr},
     };
+    for (const LauncherRow& row : rows) {
+        QObject* control = row.item ? static_cast<QObject*>((*form).*row.item) : (*form).*row.button;
+        SCOPED_TRACE(control->objectName().toStdString());
+        dialogs.messages.clear();
+        dialogs.windowsShown.clear();
+        if (row.window) dialogs.drivers.push_back([](QDialog& w) { w.reject(); });
+        if (row.item) ((*form).*row.item)->trigger();
+        else ((*form).*row.button)->click();
+        if (row.window) {
+            EXPECT_EQ(dialogs.windowsShown, QStringList{QString::fromLatin1(row.window)});
+            EXPECT_EQ(notices(), 0u);
+        } else {
+            EXPECT_EQ(notices(), 1u);
+        }
+        if (row.endsTool) {
+            EXPECT_EQ(form->type, ToolSel);
+        }
+        dialogs.drivers.clear();
+    }
+}
+
+TEST_F(Launchers, TheCalculatorToolsShowTheCalculator) {
+    QAction* TForm1::*const items[] = {&TForm1::M_N_calcular, &TForm1::M_N_parametro, &TForm1::M_N_funcion};
     for (QAction* TForm1::*item : items) {
-        QAction* action = (*form).*item;
-        SCOPED_TRACE(action->objectName().toStdString());
-        dialogs.messages.clear();
-        action->trigger();
-        EXPECT_EQ(notices(), 1u);
+        SCOPED_TRACE(((*form).*item)->objectName().toStdString());
+        ASSERT_NE(calcWindow, nullptr);
+        calcWindow->hide();
+        ((*form).*item)->trigger();
+        EXPECT_TRUE(calcWindow->isVisible());
+        EXPECT_EQ(notices(), 0u);
     }
-    QToolButton* TForm1::*const buttons[] = {
-        &TForm1::B_op_gen, &TForm1::B_lista, &TForm1::B_visor_pasopaso, &TForm1::B_MacCon, &TForm1::B_iteracion,
-    };
-    for (QToolButton* TForm1::*button : buttons) {
-        QToolButton* b = (*form).*button;
-        SCOPED_TRACE(b->objectName().toStdString());
-        dialogs.messages.clear();
-        b->click();
-        EXPECT_EQ(notices(), 1u);
-    }
-    // The windows answered as cancelled: the macro and iteration tools ended.
-    EXPECT_EQ(form->type, ToolSel);
 }
 
 TEST_F(Launchers, TheNoticeComesFromTheLanguageFile) {

@@ -183,6 +183,7 @@ TEST_F(RecentFilesMenu, StartUpReadsTheStoreAndShutDownWritesItBack) {
     env.programFolder = program.toStdString();
     env.optionsFilePath = QDir(program).filePath(QStringLiteral("zema.ini")).toStdString();
     env.languagesFolder = languages.toStdString();
+    env.pickLanguage = [](const std::vector<std::string>& names) { return names.front(); };
     const QString opened = construction(QStringLiteral("cmd.zem"));
     writeRecentFiles({pathIn("old0.zem"), pathIn("old1.zem")});
     ASSERT_TRUE(QDir().mkpath(pathIn(QStringLiteral("last"))));

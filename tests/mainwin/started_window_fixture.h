@@ -30,6 +30,7 @@ protected:
         env.programFolder = program.toStdString();
         env.optionsFilePath = QDir(program).filePath(QStringLiteral("zema.ini")).toStdString();
         env.languagesFolder = languages.toStdString();
+        env.pickLanguage = [](const std::vector<std::string>& names) { return names.front(); };
         form = std::make_unique<TForm1>();
         form->setScreenSize(QSize(1280, 1024));
         ASSERT_EQ(form->FormCreate(env), StartupStatus::Running);

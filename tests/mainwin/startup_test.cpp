@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -46,6 +48,8 @@ protected:
         env.programFolder = programFolder.toStdString();
         env.optionsFilePath = QDir(programFolder).filePath(QStringLiteral("zema.ini")).toStdString();
         env.languagesFolder = languages.toStdString();
+        // The first start's language window is driven by the tests that look at it.
+        env.pickLanguage = [](const std::vector<std::string>& names) { return names.front(); };
     }
     void TearDown() override {
         DocumentsTest::TearDown();
@@ -143,14 +147,38 @@ TEST_F(StartupTest, FirstStartOffersTheLanguagesChoosesOneAndWritesTheOptionsFil
     EXPECT_EQ(programOptions.languageName, "en");
 }
 
-TEST_F(StartupTest, WithoutALanguageWindowTheFirstStartTakesTheFirstLanguageOnOffer) {
+TEST_F(StartupTest, WithoutAnOptionsFileTheFirstStartShowsTheLanguageWindow) {
     writeLanguage(QStringLiteral("zz"), "1012=Last\n");
     writeLanguage(QStringLiteral("aa"), "1012=First\n");
+    env.pickLanguage = nullptr;
+    QStringList offered;
+    dialogs.drivers.push_back([&offered](QDialog& window) {
+        auto* list = window.findChild<QListWidget*>(QStringLiteral("ListBox1"));
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->count(); ++i) offered << list->item(i)->text();
+        const QRect line = list->visualItemRect(list->item(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
 
     ASSERT_EQ(startProgram(), StartupStatus::Running);
 
-    EXPECT_EQ(programOptions.languageName, "aa");
-    EXPECT_EQ(currentTitle(), QStringLiteral("First 1"));
+    EXPECT_EQ(dialogs.windowsShown, QStringList{QStringLiteral("TV_selidioma")});
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("aa"), QStringLiteral("zz")}));
+    EXPECT_EQ(programOptions.languageName, "zz");
+    EXPECT_EQ(currentTitle(), QStringLiteral("Last 1"));
+    ASSERT_EQ(isOptionsFileValid(env.optionsFilePath), 1);
+}
+
+TEST_F(StartupTest, LeavingTheFirstLanguageWindowWithEscEndsTheProgramQuietly) {
+    writeLanguage(QStringLiteral("es"), "1012=Documento\n");
+    env.pickLanguage = nullptr;
+    dialogs.drivers.push_back([](QDialog& window) { QTest::keyClick(&window, Qt::Key_Escape); });
+
+    EXPECT_EQ(startProgram(), StartupStatus::Quit);
+
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(isOptionsFileValid(env.optionsFilePath), 0);
 }
 
 TEST_F(StartupTest, AStoredLanguageWhoseFileIsGoneIsChosenAgain) {

@@ -126,6 +126,19 @@ TEST_F(DrawCircleTest, AHugeFilledCircleShowsNoFillAndItsOutlineAsChords) {
     EXPECT_GE(r.count(CanvasOp::LineTo), 2u);
 }
 
+// A circle of billions of pixels that still lies inside the culling circle (a huge plane, on an
+// export canvas) is drawn as one outline whose box edges are held in range: converted unclamped,
+// every edge would wrap to the same int and the box would be empty.
+TEST_F(DrawCircleTest, AnOutlineBeyondTheIntRangeKeepsItsBoxAroundTheCentre) {
+    programOptions.planeSize = 1e11;
+    RecordingCanvas r(CanvasKind::Other, W + 1, H + 1);
+    drawLargeCircle(r, Red, {20.0, 15.0 - 5e9}, {20.0, 15.0});
+    const auto ellipses = r.callsOf(CanvasOp::Ellipse);
+    ASSERT_EQ(ellipses.size(), 1u);
+    EXPECT_EQ(ellipses[0]->points[0], (PixelPoint{-1000000000, -1000000000}));
+    EXPECT_EQ(ellipses[0]->points[1], (PixelPoint{1000000000, 1000000000}));
+}
+
 TEST_F(DrawCircleTest, CirclesOutsideTheViewCircleAreCulled) {
     RecordingCanvas& r = recordBack();
     drawCircle(r, Red, 1, static_cast<std::int32_t>(Blue), {510.0, 500.0}, {500.0, 500.0});

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/curves/conics.h"
+#include "engine/geometry/conics.h"
 #include "render/draw_curves.h"
 #include "tests/render/draw_fixture.h"
 

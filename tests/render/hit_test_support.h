@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/curves/loci.h"
 #include "engine/geometry/coordinates.h"
 #include "engine/model/documento.h"
 #include "engine/model/elem.h"
@@ -55,7 +56,7 @@ public:
         currentDocument = nullptr;
         pickContext = PickContext{};
         hitTestServices = HitTestServices{};
-        curveEngineHooks = CurveEngineHooks{};
+        installCurveEngineHooks();  // as the suite's set-up left them, for the tests that follow
         programOptions = ProgramOptions{};
         viewScale = 1.0;
         doc.reset();

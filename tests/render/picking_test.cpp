@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/model/element_list.h"
 #include "engine/recompute/intersection_points.h"
 #include "tests/render/hit_test_support.h"

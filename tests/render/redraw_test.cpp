@@ -3,7 +3,7 @@
 // operations, angle-mark rules, and the iteration copy's hold on the document's list.
 #include <stdexcept>
 
-#include "engine/constructions/clone.h"
+#include "engine/model/clone.h"
 #include "engine/recompute/recompute.h"
 #include "platform/raster_canvas.h"
 #include "render/picking.h"

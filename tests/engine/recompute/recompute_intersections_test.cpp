@@ -1,0 +1,350 @@
+// Intersection points: the case from the parent classes and the parent order it fixes, which of
+// the solutions a point takes and keeps, the shared-point rule, and curve intersections shared by
+// all points of one pair.
+#include <cmath>
+
+#include "engine/model/element_list.h"
+#include "tests/engine/recompute/recompute_test_support.h"
+
+namespace {
+
+class Intersections : public ConstructionTest {};
+
+TEST_F(Intersections, TheCaseComesFromTheParentClassesAndFixesTheirOrder) {
+    elem* p = point(0, 0);
+    elem* q = point(10, 0);
+    elem* r = point(0, 10);
+    elem* line = make(KindRectaPor2Puntos, p, q);
+    elem* seg = make(KindSegmento, p, r);
+    elem* vec = make(KindVector, q, r);
+    elem* ray = make(KindSemirectaPor2Puntos, q, p);
+    elem* circle = make(KindCircunferenciaCentroPunto, p, q);
+    elem* arc = make(KindArco3Puntos, q, r, point(-10, 0));
+    creationContext.pointList = {p, q, r, point(3, 3), point(5, 1)};
+    elem* conic = make(KindConica5Puntos);
+    elem* driver = pointOn(seg, 0.5);
+    elem* locus = make(KindLugarGeometrico, make(KindPuntoMedio, p, driver), driver);
+    PolygonElement* poly = polygon({p, q, r});
+    elem* side = &poly->sides[0];
+    elem* text = number(1);
+    struct Row {
+        elem* a;
+        elem* b;
+        std::int32_t s;
+        std::int32_t expectedCase;
+        elem* expectedFirst;  // after ordering
+    };
+    // A null expected first parent: the pair is not reordered (same class group, curves, or none).
+    const Row rows[] = {
+        {line, line, 0, 0, nullptr},     {seg, vec, 1, 3, nullptr},        {vec, side, 0, 3, nullptr},
+        {ray, ray, 0, 5, nullptr},       {seg, line, 0, 1, line},          {line, vec, 0, 1, line},
+        {ray, line, 0, 2, line},         {ray, seg, 0, 4, seg},            {line, circle, 0, 6, circle},
+        {circle, line, 1, 7, circle},    {line, circle, 5, 7, circle},     {vec, circle, 1, 9, circle},
+        {ray, circle, 0, 10, circle},    {circle, circle, 0, 12, nullptr}, {circle, circle, 2, 13, nullptr},
+        {arc, line, 0, 14, arc},         {seg, arc, 1, 17, arc},           {arc, ray, 0, 18, arc},
+        {arc, arc, 1, 21, nullptr},      {arc, circle, 0, 22, circle},     {circle, arc, 1, 23, circle},
+        {conic, line, 0, 24, conic},     {seg, conic, 0, 26, conic},       {ray, conic, 1, 29, conic},
+        {conic, conic, 3, 33, nullptr},  {conic, conic, 4, -1, nullptr},   {circle, conic, 2, 36, conic},
+        {conic, circle, 4, -1, conic},   {arc, conic, 0, 38, conic},       {locus, line, 2, 42, nullptr},
+        {line, locus, 0, 42, nullptr},   {p, line, 0, -1, nullptr},        {text, circle, 0, -1, nullptr},
+        {poly, line, 0, -1, nullptr},
+    };
+    for (const Row& row : rows) {
+        for (const bool swapped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "classes " << classOfKind(row.a->kind) << ", "
+                                            << classOfKind(row.b->kind) << " s " << row.s << (swapped ? " swapped" : ""));
+            elem e;
+            e.kind = KindPuntoInterseccion;
+            e.parent1 = swapped ? row.b : row.a;
+            e.parent2 = swapped ? row.a : row.b;
+            EXPECT_EQ(intersectionCase(&e, row.s), row.expectedCase);
+            // A pair of two class groups gives the same order whichever was picked first.
+            if (row.expectedFirst) EXPECT_EQ(e.parent1, row.expectedFirst);
+            else EXPECT_EQ(e.parent1, swapped ? row.b : row.a);
+        }
+    }
+    elem lonely;
+    lonely.parent1 = line;
+    EXPECT_EQ(intersectionCase(&lonely, 0), -1);
+}
+
+TEST_F(Intersections, AStraightMeetsACircleFirstFartherAlongItsDirection) {
+    elem* k = make(KindCircunferenciaCentroPunto, point(0, 0), point(100, 0));
+    elem* a = point(-200, 0);
+    elem* b = point(200, 0);
+    elem* line = make(KindRectaPor2Puntos, a, b);
+    elem* first = intersection(line, k, 0);
+    elem* second = intersection(line, k, 1);
+    recompute();
+    EXPECT_AT(first, 100, 0);
+    EXPECT_AT(second, -100, 0);
+    std::swap(a->x, b->x);
+    recompute();
+    EXPECT_AT(first, -100, 0);
+    EXPECT_AT(second, 100, 0);
+    // Tangent: both points are the touching point.
+    a->y = b->y = 100;
+    recompute();
+    EXPECT_AT(first, 0, 100);
+    EXPECT_AT(second, 0, 100);
+    a->y = b->y = 101;
+    recompute();
+    EXPECT_EQ(first->defined, 0);
+    EXPECT_EQ(second->defined, 0);
+}
+
+// A line through the circle's own point Q: Q is one crossing by construction, so both solution
+// indices give the other one, also after a drag that swaps the kernel's order.
+TEST_F(Intersections, ALineThroughACirclePointGivesTheOtherCrossingWhateverTheOrder) {
+    elem* c = point(0, 0);
+    elem* q = point(100, 0);
+    elem* k = make(KindCircunferenciaCentroPunto, c, q);
+    elem* r = point(0, 50);
+    elem* line = make(KindRectaPor2Puntos, q, r);
+    elem* s0 = intersection(line, k, 0);
+    elem* s1 = intersection(k, line, 1);
+    for (const double rx : {0.0, -300.0, 300.0, 200.0, -50.0}) {
+        r->x = rx;
+        recompute();
+        SCOPED_TRACE(rx);
+        for (elem* s : {s0, s1}) {
+            EXPECT_EQ(s->defined, 1);
+            EXPECT_GT(dist(s, q), 1.0);
+            EXPECT_NEAR(dist(s, c), 100.0, 1e-9);
+        }
+    }
+}
+
+// Only one crossing left on a segment: both points of the pair take it; a preview candidate whose
+// own solution is gone shows nothing.
+TEST_F(Intersections, ASegmentWithOneCrossingLeftPutsBothPointsOnTheSurvivor) {
+    elem* k = make(KindCircunferenciaCentroPunto, point(0, 0), point(100, 0));
+    elem* a = point(-200, 0);
+    elem* b = point(200, 0);
+    elem* seg = make(KindSegmento, a, b);
+    elem* first = intersection(seg, k, 0);
+    elem* second = intersection(seg, k, 1);
+    ASSERT_EQ(first->mode, CaseCircleSegment);
+    const auto candidate = [&](std::int32_t c) {
+        elem* e = new elem;
+        e->kind = KindPuntoInterseccion;
+        e->parent1 = k;
+        e->parent2 = seg;
+        e->mode = c;
+        e->aux = previewMarker;
+        return std::unique_ptr<elem>(e);
+    };
+    auto previewFirst = candidate(CaseCircleSegment);
+    auto previewSecond = candidate(CaseCircleSegment + 1);
+
+    recompute();
+    EXPECT_AT(first, 100, 0);
+    EXPECT_AT(second, -100, 0);
+
+    a->x = 0;  // the segment now reaches only the right crossing, the first solution
+    recompute();
+    recomputeElement(previewFirst.get());
+    recomputeElement(previewSecond.get());
+    EXPECT_AT(first, 100, 0);
+    EXPECT_AT(second, 100, 0);
+    EXPECT_AT(previewFirst.get(), 100, 0);
+    EXPECT_EQ(previewSecond->defined, 0);
+
+    a->x = -200, b->x = 0;  // only the left crossing, the second solution
+    recompute();
+    recomputeElement(previewFirst.get());
+    recomputeElement(previewSecond.get());
+    EXPECT_AT(first, -100, 0);
+    EXPECT_AT(second, -100, 0);
+    EXPECT_EQ(previewFirst->defined, 0);
+    EXPECT_AT(previewSecond.get(), -100, 0);
+}
+
+TEST_F(Intersections, OnlyCrossingsOnAnArcCount) {
+    elem* arc = make(KindArco3Puntos, point(10, 0), point(0, 10), point(-10, 0));  // upper half
+    elem* a = point(5, -20);
+    elem* b = point(5, 20);
+    elem* line = make(KindRectaPor2Puntos, a, b);
+    elem* first = intersection(line, arc, 0);
+    elem* second = intersection(arc, line, 1);
+    ASSERT_EQ(first->mode, CaseArcLine);
+    const double h = std::sqrt(75.0);
+    recompute();
+    EXPECT_AT(first, 5, h);
+    EXPECT_AT(second, 5, h);  // its own crossing (5, -h) is off the arc
+    std::swap(a->y, b->y);
+    recompute();
+    EXPECT_AT(first, 5, h);
+    EXPECT_AT(second, 5, h);
+    a->x = b->x = 20;  // beyond the circle
+    recompute();
+    EXPECT_EQ(first->defined, 0);
+    a->x = -20, a->y = -5, b->x = 20, b->y = -5;  // crosses the circle below the arc only
+    recompute();
+    EXPECT_EQ(first->defined, 0);
+    EXPECT_EQ(second->defined, 0);
+
+    // A circle crossing the arc's circle once on the arc and once below it.
+    elem* k = make(KindCircunferenciaCentroPunto, point(10, 0), point(20, 0));
+    elem* c0 = intersection(arc, k, 0);
+    elem* c1 = intersection(arc, k, 1);
+    ASSERT_EQ(c0->mode, CaseCircleArc);
+    ASSERT_EQ(c0->parent1, k);
+    auto preview = std::make_unique<elem>();
+    preview->kind = KindPuntoInterseccion;
+    preview->parent1 = k;
+    preview->parent2 = arc;
+    preview->mode = CaseCircleArc + 1;
+    preview->aux = previewMarker;
+    recompute();
+    recomputeElement(preview.get());
+    EXPECT_AT(c0, 5, h);
+    EXPECT_AT(c1, 5, h);
+    EXPECT_EQ(preview->defined, 0);
+}
+
+TEST_F(Intersections, AConicMeetsAStraightInTheStraightsOrder) {
+    creationContext.pointList = {point(10, 0), point(0, 10), point(-10, 0), point(0, -10), point(6, 8)};
+    auto* conic = static_cast<ConicElement*>(make(KindConica5Puntos));
+    creationContext.pointList.clear();
+    const double circle[6] = {1, 0, 1, 0, 0, -100};  // x² + y² = 100
+    std::copy(std::begin(circle), std::end(circle), conic->coefficients);
+    conic->conicType = 1;
+    elem* line = make(KindRectaPor2Puntos, point(-20, 0), point(20, 0));
+    elem* first = intersection(line, conic, 0);
+    elem* second = intersection(conic, line, 1);
+    ASSERT_EQ(first->mode, CaseConicLine);
+    recompute();
+    EXPECT_AT(first, 10, 0);
+    EXPECT_AT(second, -10, 0);
+    // A line through one of the conic's own points: the other crossing for both indices.
+    elem* through = make(KindRectaPor2Puntos, conic->conicPoints[0], point(0, 30));
+    elem* t0 = intersection(through, conic, 0);
+    elem* t1 = intersection(through, conic, 1);
+    recompute();
+    for (elem* t : {t0, t1}) {
+        EXPECT_EQ(t->defined, 1);
+        EXPECT_GT(dist(t, 10, 0), 1.0);
+    }
+}
+
+// An unsupported pair is never solved; it exists exactly while both of its parents do.
+TEST_F(Intersections, AnUnsupportedPairKeepsItsPositionAndFollowsItsParents) {
+    Vanishing v = vanishingPoint(0, 0);
+    elem* line = make(KindRectaPor2Puntos, point(0, 0), point(10, 0));
+    ConstructionRequest request;
+    request.kind = KindPuntoInterseccion;
+    request.parent1 = v.point;
+    request.parent2 = line;
+    request.mode = 0;
+    request.x = 3, request.y = 4;
+    creationContext.currentTool = ToolPuntoInter;
+    elem* odd = createElement(&request);
+    ASSERT_EQ(odd->mode, CaseNone);
+    recompute();
+    EXPECT_AT(odd, 3, 4);
+    setVanished(v, true);
+    recompute();
+    EXPECT_EQ(odd->defined, 0);
+    setVanished(v, false);
+    recompute();
+    EXPECT_AT(odd, 3, 4);
+}
+
+// Two different shared points are two, also when they lie on one vertical line (same x). Such a
+// pair cannot be built in list order, so this one is linked by hand as a damaged file might be.
+TEST_F(Intersections, SharedPointsAreOneOnlyWhenTheyCoincide) {
+    elem* x = point(5, 0);
+    elem* z = point(5, 100);
+    elem* centre = point(50, 50);
+    elem* e = make(KindRectaPor2Puntos, x, z);
+    elem* d = pointOn(e, 0.8);
+    d->x = 5, d->y = 80;
+    elem* f = make(KindCircunferenciaCentroPunto, centre, d);
+    x->kind = KindPuntoEnElemento;  // x lies on f by construction
+    x->parent1 = f;
+    Point a, b;
+    EXPECT_EQ(findSharedDefiningPoints(e, f, a, b), 2);
+    EXPECT_EQ(a.y, 0);
+    EXPECT_EQ(b.y, 80);
+    d->y = 0.00001;  // the same place: one point
+    EXPECT_EQ(findSharedDefiningPoints(e, f, a, b), 1);
+}
+
+// ---- Curve intersections ---------------------------------------------------------------------
+
+std::int32_t crossingsShown = 3;
+std::int32_t curveCalls = 0;
+
+std::int32_t fakeCurveIntersections(CurveElement*, elem* other, std::vector<Point>& out) {
+    ++curveCalls;
+    for (std::int32_t i = 0; i < crossingsShown; ++i) out.push_back({other->x + 10.0 * i, other->y});
+    return crossingsShown;
+}
+
+class CurveIntersections : public ConstructionTest {
+protected:
+    elem* locus = nullptr;
+    elem* line = nullptr;
+    std::vector<elem*> points;
+
+    void build() {
+        curveEngineHooks.curveIntersections = fakeCurveIntersections;
+        crossingsShown = 3;
+        curveCalls = 0;
+        elem* seg = make(KindSegmento, point(0, 0), point(100, 0));
+        elem* driver = pointOn(seg, 0.5);
+        locus = make(KindLugarGeometrico, make(KindPuntoMedio, driver, point(0, 50)), driver);
+        line = make(KindRectaPor2Puntos, point(0, 7), point(1, 7));
+        creationContext.currentTool = ToolPuntoInter;
+        for (std::int32_t i : {0, 1, 2, -1}) {
+            ConstructionRequest request;
+            request.kind = KindPuntoInterseccion;
+            request.parent1 = i == 1 ? line : locus;  // picked in either order
+            request.parent2 = i == 1 ? locus : line;
+            request.mode = CaseCurve;
+            request.aux = i;
+            points.push_back(createElement(&request));
+        }
+        creationContext.currentTool = ToolSel;
+    }
+};
+
+TEST_F(CurveIntersections, AllPointsOfAPairAreSolvedOnceByTheFirst) {
+    build();
+    ASSERT_EQ(points[0]->mode, CaseCurve);
+    ASSERT_EQ(points[1]->parent1, line);  // not reordered
+    ASSERT_EQ(points[2]->aux, 2);
+    recompute();
+    EXPECT_EQ(curveCalls, 1);
+    EXPECT_AT(points[0], 0, 7);
+    EXPECT_AT(points[1], 10, 7);
+    EXPECT_AT(points[2], 20, 7);
+    EXPECT_EQ(points[3]->defined, 0);  // a negative index names no crossing
+    for (elem* p : points) EXPECT_EQ(p->measureKind, 0);
+
+    crossingsShown = 2;
+    recompute();
+    EXPECT_EQ(points[2]->defined, 0);
+    EXPECT_AT(points[1], 10, 7);
+    crossingsShown = 3;
+    line->parent1->y = line->parent2->y = -4;
+    recompute();
+    EXPECT_AT(points[2], 20, -4);
+    EXPECT_EQ(curveCalls, 3);
+}
+
+// A walk that stopped between two points of a pair leaves nothing behind that makes the later one
+// skip its own computation in the next walk.
+TEST_F(CurveIntersections, NothingSolvedInAnEarlierWalkIsTrusted) {
+    build();
+    recompute();
+    recomputationPass(points[1]);  // solves all three, stops before the second
+    crossingsShown = 1;
+    deleteElement(points[0]);
+    recompute();
+    EXPECT_EQ(points[1]->defined, 0);  // its index 1 is gone with one crossing left
+    EXPECT_EQ(points[2]->defined, 0);
+}
+
+}  // namespace
