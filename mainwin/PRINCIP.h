@@ -347,11 +347,24 @@ public:
     void AcercadeZEMA1Click();
     void M_idiomaClick();
     void Imprimir1Click();
+    // --- Pictures and printing (picture_commands.cpp) ---------------------------------------------
+    // The screen region of the back buffer printed over the page as a bitmap.
+    void M_print_btmClick();
+    // The screen region to the clipboard, or with `M_export_dib` as sender into a BMP file.
+    void M_copia_portClick(QObject* sender);
+    // The clipboard's picture as a bitmap element on the selected point, segment or vector, else
+    // at the view's top-left corner.
+    void M_pegar_portClick();
+    // The printer set-up dialog.
+    void M_op_impresionClick();
+    // Asks for a file name and writes the picture there as BMP (message 1007 when that fails).
+    void exportBitmapFile(const QImage& bitmap);
+    // The part of the back buffer the picture commands take, with the selection shown plainly.
+    QImage copyScreenRegion();
     // The user moved a bar to `position` (0..10000).
     void SB_hScroll(int position);
     void SB_vScroll(int position);
     // A command whose part of the program is still to come: the notice that it is not there yet.
-    void notYetAvailableClick();
     // "Guardar opciones": the program's options written to the options file, after asking.
     void M_op_saveClick();
     // The bitmap tool's file dialog: 1 with the file's bytes, 0 cancelled, -1 not a readable bitmap.

@@ -167,7 +167,7 @@ constexpr ButtonBinding ButtonBindings[] = {
     {BUTTON(B_doc_sig),             &TForm1::M_doc_sigClick,       nullptr},
     {BUTTON(B_doc_cerrar),          &TForm1::M_cerrardocClick,     nullptr},
     {BUTTON(B_lista),               &TForm1::B_listaClick,         nullptr},
-    {BUTTON(B_copia_port),          &TForm1::notYetAvailableClick, nullptr},
+    {BUTTON(B_copia_port),          nullptr,                       &TForm1::M_copia_portClick},
     {BUTTON(B_pancom),              &TForm1::PantallaComClick,     nullptr},
     {BUTTON(B_visor_movsel),        &TForm1::SelClick,             nullptr},
     {BUTTON(B_visor_zoom),          &TForm1::B_zoomClick,          nullptr},

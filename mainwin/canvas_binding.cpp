@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include "dialogs/animac.h"
 #include "dialogs/calc.h"
 #include "mainwin/canvas/attribute_tools.h"
 #include "mainwin/canvas/canvas_state_machine.h"
@@ -100,8 +101,9 @@ public:
     void hideCalculatorWindow() override {
         if (calcWindow) calcWindow->hide();
     }
-    // The animation window does not exist yet: there is nothing to hide.
-    void hideAnimationWindow() override {}
+    void hideAnimationWindow() override {
+        if (animationWindow) animationWindow->hide();
+    }
     void focusCanvas() override {
         if (p_.canvas) p_.canvas->setFocus(Qt::OtherFocusReason);
     }

@@ -1,6 +1,8 @@
-// The window launchers. Each window replaces its own body here when it is built; until then the
-// user reads why nothing opens and the caller gets a cancelled window.
+// The window launchers: each shows its window over the main window and turns the window's result
+// into the result its callers test.
 #include "mainwin/dialog_launchers.h"
+
+#include <QDialog>
 
 #include "dialogs/Acerca.h"
 #include "dialogs/EDITELEM.h"
@@ -8,10 +10,13 @@
 #include "dialogs/OP_ASP.h"
 #include "dialogs/OP_GEN.h"
 #include "dialogs/OP_LETRA.h"
+#include "dialogs/MuevePan.h"
 #include "dialogs/TEXTO.h"
+#include "dialogs/animac.h"
 #include "dialogs/calc.h"
 #include "dialogs/fcolpar.h"
 #include "dialogs/ed_param.h"
+#include "dialogs/imprPan.h"
 #include "dialogs/iterac.h"
 #include "dialogs/pasopaso.h"
 #include "dialogs/puncoord.h"
@@ -26,11 +31,6 @@ void showWindowNotAvailable(QWidget* owner) {
 }
 
 namespace {
-
-std::int32_t notAvailable(QWidget* owner) {
-    showWindowNotAvailable(owner);
-    return ModalResultCancel;
-}
 
 // The windows sit over the one main window; the owner passed is that window or one of its children.
 TForm1* mainWindowOf(QWidget* owner) {
@@ -87,9 +87,17 @@ std::int32_t openMacroManager(QWidget* owner) {
     if (!main) return ModalResultCancel;
     return runMacroManager(*main) == MacroManagerPick ? ModalResultOk : ModalResultCancel;
 }
-void showAnimationWindow(QWidget* owner) { showWindowNotAvailable(owner); }
-// The notice came when the animation tool was chosen; the table itself is already changed.
-void animationEntryToggled(QWidget*, elem*) {}
+void showAnimationWindow(QWidget*) {
+    if (!animationWindow) return;
+    animationWindow->show();
+    animationWindow->raise();
+}
+
+void animationEntryToggled(QWidget*, elem* element) {
+    if (!animationWindow) return;
+    animationWindow->lastToggledElement = element;
+    animationWindow->refreshAnimationList();
+}
 std::int32_t openIterationWindow(QWidget* owner) {
     TForm1* main = mainWindowOf(owner);
     if (!main) return ModalResultCancel;
@@ -129,7 +137,21 @@ std::int32_t openStepByStepReplay(QWidget* owner) {
 }
 std::int32_t openConstructionList(QWidget* owner) { return withMainWindow(owner, runConstructionList); }
 std::int32_t openDocumentList(QWidget* owner) { return withMainWindow(owner, runDocumentListWindow); }
-std::int32_t openPrintPanel(QWidget* owner) { return notAvailable(owner); }
-std::int32_t openPlaneMover(QWidget* owner) { return notAvailable(owner); }
 std::int32_t openLanguageWindow(QWidget* owner) { return withMainWindow(owner, runLanguageWindow); }
 std::int32_t openAboutBox(QWidget* owner) { return withMainWindow(owner, runAboutBox); }
+std::int32_t openPrintPanel(QWidget* owner) {
+    TForm1* main = mainWindowOf(owner);
+    if (!main || !runPrintPanel(*main)) return ModalResultCancel;
+    return ModalResultOk;
+}
+
+std::int32_t openPlaneMover(QWidget* owner) {
+    TForm1* main = mainWindowOf(owner);
+    if (!main) return ModalResultCancel;
+    // The animation waits (its window hidden, its thread suspended) while the view is moved.
+    const bool animating = animationWindow && animationWindow->isVisible();
+    if (animating) animationWindow->hide();
+    const int result = runPlaneMover(*main);
+    if (animating) animationWindow->show();
+    return result == QDialog::Accepted ? ModalResultOk : ModalResultCancel;
+}

@@ -1,7 +1,6 @@
 // One function per secondary window of the program: what the main window, its menus and the canvas
-// call to show that window. A window that is not built yet answers with a notice ("not available
-// yet", captioned "ZEMA", through the dialog port) and the result of a cancelled window, so that no
-// command is silently dead and the callers already follow the path the finished window will take.
+// call to show that window. A long-lived window asked for before start-up made it answers with a
+// notice (captioned "ZEMA", through the dialog port) and the result of a cancelled window.
 #pragma once
 
 #include <QPoint>

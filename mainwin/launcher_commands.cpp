@@ -112,8 +112,6 @@ void TForm1::M_listadocClick() {
     openDocumentList(this);
 }
 
-void TForm1::notYetAvailableClick() { showWindowNotAvailable(this); }
-
 void TForm1::M_op_saveClick() { saveOptionsFromMenu(*this); }
 
 void TForm1::SB_hScroll(int position) {

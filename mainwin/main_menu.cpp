@@ -1,6 +1,5 @@
 // The main menu of TForm1: one table row per item, in menu order, with its caption as the form gives
-// it (the text tables may replace it), its shortcut, its tool-code tag and its click handler. Items
-// whose commands are still to come say so (`notYetAvailableClick`).
+// it (the text tables may replace it), its shortcut, its tool-code tag and its click handler.
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -87,13 +86,13 @@ constexpr MenuItemRow Archivo1Items[] = {
     {ITEM(M_cerrardoc),           "Cerrar",                              Cmd,  NoKey,                  0, &TForm1::M_cerrardocClick},
     {ITEM(M_cerrartodo),          "Cerrar todo",                         Cmd,  NoKey,                  0, &TForm1::M_cerrartodoClick},
     {NAMED_SEPARATOR(N2)},
-    {ITEM(M_export_dib),          "Exportar dibujo...",                  Cmd,  NoKey,                  0, &TForm1::notYetAvailableClick},
-    {ITEM(M_copia_port),          "Copiar al portapapeles",              Cmd,  NoKey,                  0, &TForm1::notYetAvailableClick},
-    {ITEM(M_pegar_port),          "Pegar imagen",                        Cmd,  NoKey,                  0, &TForm1::notYetAvailableClick},
+    {ITEM(M_export_dib),          "Exportar dibujo...",                  Cmd,  NoKey,                  0, &TForm1::M_copia_portClick},
+    {ITEM(M_copia_port),          "Copiar al portapapeles",              Cmd,  NoKey,                  0, &TForm1::M_copia_portClick},
+    {ITEM(M_pegar_port),          "Pegar imagen",                        Cmd,  NoKey,                  0, &TForm1::M_pegar_portClick},
     {NAMED_SEPARATOR(N11)},
     {ITEM(Imprimir1),             "Imprimir...",                         Cmd,  NoKey,                  0, &TForm1::Imprimir1Click},
-    {ITEM(M_print_btm),           "Imprimir como bitmap",                Cmd,  NoKey,                  0, &TForm1::notYetAvailableClick},
-    {ITEM(M_op_impresion),        "Configurar Impresión...",             Cmd,  NoKey,                  0, &TForm1::notYetAvailableClick},
+    {ITEM(M_print_btm),           "Imprimir como bitmap",                Cmd,  NoKey,                  0, &TForm1::M_print_btmClick},
+    {ITEM(M_op_impresion),        "Configurar Impresión...",             Cmd,  NoKey,                  0, &TForm1::M_op_impresionClick},
     {NAMED_SEPARATOR(N14)},
     {ITEM(Salir1),                "Salir",                               Cmd,  Qt::ALT | Qt::Key_F4,   0, &TForm1::Salir1Click},
 };

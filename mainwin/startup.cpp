@@ -16,6 +16,7 @@
 #include <chrono>
 #include <exception>
 
+#include "dialogs/animac.h"
 #include "dialogs/calc.h"
 #include "dialogs/p_inicio.h"
 #include "dialogs/vidioma.h"
@@ -144,6 +145,8 @@ StartupStatus TForm1::FormCreate(const StartupEnvironment& environment) {
     calcWindow = startup_->calcWindow.get();
     startup_->listWindow = std::make_unique<TV_lista>(*this);
     constructionListWindow = startup_->listWindow.get();
+    startup_->animationWindow = std::make_unique<TV_animac>(*this);
+    animationWindow = startup_->animationWindow.get();
 
     // Options and language. Ending is reported, never done here: the caller leaves the program.
     bool quitRequested = false;
@@ -237,6 +240,8 @@ void TForm1::onInitMenuPopup() {
 
 void TForm1::FormClose() {
     if (!startup_) return;
+    // The animation thread is stopped and joined before any document it steps goes.
+    startup_->animationWindow.reset();
     freeAllDocumentsMacros();
     // The documents left after the close questions are empty or were saved or declined; freed
     // here, while the hooks that their elements notify still exist.

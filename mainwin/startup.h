@@ -15,6 +15,7 @@ class CanvasBinding;
 class MainWindowHosts;
 class QStyle;
 class TForm1;
+class TV_animac;
 class TV_calc;
 class TV_lista;
 struct RedrawPipeline;
@@ -49,6 +50,7 @@ struct StartupResources {
     int canvasListener = 0;                    // its handle with the engine hooks
     std::unique_ptr<TV_calc> calcWindow;       // the calculator, shown and hidden, never remade
     std::unique_ptr<TV_lista> listWindow;      // the construction list, shown modally on each use
+    std::unique_ptr<TV_animac> animationWindow;  // the animation window with its timing thread
 };
 
 // Hints: shown after 400 ms, hidden after 10000 ms, on white.

@@ -44,9 +44,9 @@ struct LauncherRow {
 TEST_F(Launchers, EveryWindowCommandOpensItsWindowOrSaysItIsNotThereYet) {
     addPoint();  // the replay opens only on a drawing with something shown
     const LauncherRow rows[] = {
-        {&TForm1::MuePan1, nullptr, nullptr},
-        {nullptr, &TForm1::B_MuePan, nullptr},
-        {nullptr, &TForm1::B_visor_muepan, nullptr},
+        {&TForm1::MuePan1, nullptr, "MuePan"},
+        {nullptr, &TForm1::B_MuePan, "MuePan"},
+        {nullptr, &TForm1::B_visor_muepan, "MuePan"},
         {&TForm1::M_PasoaPaso, nullptr, "TPaP"},
         {nullptr, &TForm1::B_visor_pasopaso, "TPaP"},
         {&TForm1::M_op_Gen, nullptr, "TOp_general"},
@@ -58,20 +58,12 @@ TEST_F(Launchers, EveryWindowCommandOpensItsWindowOrSaysItIsNotThereYet) {
         {&TForm1::M_lista, nullptr, "TV_lista"},
         {nullptr, &TForm1::B_lista, "TV_lista"},
         {&TForm1::M_listadoc, nullptr, "TV_listadoc"},
-        {&TForm1::Imprimir1, nullptr, nullptr},
-        {nullptr, &TForm1::B_doc_print, nullptr},
         {&TForm1::M_macros, nullptr, "TMacCon", true},
         {nullptr, &TForm1::B_MacCon, "TMacCon", true},
         {&TForm1::M_iteracion, nullptr, "TV_iterac", true},
         {nullptr, &TForm1::B_iteracion, "TV_iterac", true},
         {&TForm1::M_rep_pun, nullptr, "V_puncoord"},
-        {&TForm1::M_anim, nullptr, nullptr},
-        {&TForm1::M_export_dib, nullptr, nullptr},
-        {&TForm1::M_copia_port, nullptr, nullptr},
-        {nullptr, &TForm1::B_copia_port, nullptr},
-        {&TForm1::M_pegar_port, nullptr, nullptr},
-        {&TForm1::M_print_btm, nullptr, nullptr},
-        {&TForm1::M_op_impresion, nullptr, nullptr},
+        {&TForm1::M_op_impresion, nullptr, "printerSetup"},
     };
     for (const LauncherRow& row : rows) {
         QObject* control = row.item ? static_cast<QObject*>((*form).*row.item) : (*form).*row.button;

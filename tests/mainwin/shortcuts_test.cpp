@@ -54,6 +54,7 @@ TEST_F(Shortcuts, EveryKeyTriggersItsOwnCommandOnce) {
         items.push_back(item);
         spies.push_back(std::make_unique<QSignalSpy>(item, &QAction::triggered));
     }
+    dialogs.drivers.push_back([](QDialog&) {});  // the plane mover (Shift+M), closed at once
     for (std::size_t i = 0; i < std::size(Keys); ++i) {
         SCOPED_TRACE(Keys[i].item);
         // The document list is a window of its own: closed at once, the keys go on to the main window.

@@ -2,6 +2,7 @@
 // through its button or menu item, the canvas gets real mouse events, and each row states what
 // the clicks must leave in the document.
 #include <QAction>
+#include <QComboBox>
 #include <QImage>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "dialogs/animac.h"
 #include "document/undo_redo.h"
 #include "engine/constructions/create_element.h"
 #include "engine/geometry/coordinates.h"
@@ -332,7 +334,7 @@ TEST_F(ToolRows, EachToolLeavesWhatItsClicksAskFor) {
              EXPECT_EQ(currentDocument->tracedElements[0], currentDocument->firstElement);
              EXPECT_EQ(steps(), 1);  // taken when the tool was chosen
          }},
-        {"animation of a point on a circle; the window's notice when the tool is chosen",
+        {"animation of a point on a circle; the animation window lists it",
          [this] {
              elem* c = point(0, 0);
              elem* circle = make(KindCircunferenciaCentroPunto, c, point(100, 0));
@@ -348,7 +350,10 @@ TEST_F(ToolRows, EachToolLeavesWhatItsClicksAskFor) {
          [this] {
              ASSERT_EQ(currentDocument->animations.size(), 1u);
              EXPECT_EQ(currentDocument->animations[0].element, last());
-             EXPECT_TRUE(noticeShown());
+             ASSERT_NE(animationWindow, nullptr);
+             EXPECT_TRUE(animationWindow->isVisible());
+             EXPECT_EQ(animationWindow->CB->count(), 1);
+             EXPECT_FALSE(noticeShown());
          }},
         {"binding a free point onto a circle",
          [this] {
