@@ -188,6 +188,10 @@ void RedrawPipeline::createBuffers(int width, int height) {
     traceCanvas = std::make_unique<RasterCanvas>(traceLayer, CanvasKind::Trace);
 }
 
+std::vector<QRect> RedrawPipeline::changedRects() const {
+    return {QRect(0, 0, backBuffer.width(), backBuffer.height())};
+}
+
 int isBackCanvas(const Canvas* canvas) {
     return canvas && redrawPipeline && canvas == redrawPipeline->backCanvas.get() ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/model/documento.h"
 #include "engine/model/elem.h"
@@ -22,6 +23,9 @@ struct RedrawPipeline {
 
     // Back buffer and trace layer of the screen size plus one pixel, each with a plain canvas.
     void createBuffers(int screenWidth, int screenHeight);
+    // The parts of the back buffer the redraws since the last call may have changed, for a paint
+    // of the widget that copies no more than that.
+    std::vector<QRect> changedRects() const;
 
     int screenWidth = 0;
     int screenHeight = 0;
