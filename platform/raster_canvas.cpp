@@ -415,7 +415,7 @@ DrawingCall& RasterCanvas::record(DrawingOp op) {
 }
 
 void RasterCanvas::paintCall(const DrawingList& list, const DrawingCall& call, const PaintFilter& filter) {
-    if (call.layer < filter.fromLayer)
+    if (call.layer < filter.fromLayer || call.layer > filter.toLayer)
         return;
     Pen pen = call.pen;
     Brush brush = call.brush;
@@ -548,7 +548,7 @@ void RasterCanvas::paintListInBands(Bitmap& target, CanvasKind kind, const Drawi
     std::vector<std::vector<std::uint32_t>> callsOfBand(static_cast<std::size_t>(bands));
     for (std::uint32_t i = 0; i < list.calls.size(); ++i) {
         const DrawingCall& call = list.calls[i];
-        if (call.layer < filter.fromLayer)
+        if (call.layer < filter.fromLayer || call.layer > filter.toLayer)
             continue;
         const RowRange r = rowsOf(list, call);
         if (r.last < 0 || r.first >= rows)

@@ -37,11 +37,12 @@ public:
     // `extents`, which must be sized to the bitmap's rows and outlive the setting.
     void setTouched(RowExtents* extents) { touched_ = extents; }
 
-    // How a list is painted: only the calls of layers from `fromLayer` on, and with
+    // How a list is painted: only the calls of layers `fromLayer`..`toLayer`, and with
     // `layerAsColour` every colour replaced by the call's layer number (a map of which layer
     // painted each pixel last).
     struct PaintFilter {
         std::int32_t fromLayer = INT_MIN;
+        std::int32_t toLayer = INT_MAX;
         bool layerAsColour = false;
     };
     // Paints the calls in order onto this canvas's bitmap, with this canvas's state afterwards

@@ -93,7 +93,7 @@ struct Figure {
     // What the widget's paint does with the frame: the changed part of the back buffer copied out.
     void copyToWidget() {
         QPainter painter(&screen);
-        for (const QRect& r : pipeline.changedRects())
+        for (const QRect& r : pipeline.takeChangedRects())
             painter.drawImage(r.topLeft(), pipeline.backBuffer.image(), r);
     }
 };
@@ -112,11 +112,33 @@ void BM_DragOnePoint(benchmark::State& state) {
     markDependents(moved);
     figure.pipeline.dragging = 1;
     const double x0 = moved->x, y0 = moved->y;
+    // The drag's first frame draws what stays still once; the frames after it are measured.
+    recomputeMarkedAndRedraw(figure.pipeline.backCanvas.get(), 0);
+    figure.copyToWidget();
     std::int64_t frame = 0;
     for (auto _ : state) {
         ++frame;
         moved->x = x0 + static_cast<double>(frame % 40);
         moved->y = y0 + static_cast<double>(frame % 23);
+        recomputeMarkedAndRedraw(figure.pipeline.backCanvas.get(), 0);
+        figure.copyToWidget();
+        benchmark::DoNotOptimize(figure.screen.constScanLine(0));
+    }
+    figure.pipeline.dragging = 0;
+    setCounters(state, figure);
+}
+
+// The first frame of a one-point drag: the still part drawn into the cache, then the frame.
+void BM_DragFirstFrame(benchmark::State& state) {
+    Figure figure(state.range(0));
+    elem* moved = figure.points[1];
+    clearDependencyMarks();
+    setMarkWithParts(moved, 1);
+    markDependents(moved);
+    for (auto _ : state) {
+        figure.pipeline.dropDragCache();
+        figure.pipeline.dragging = 1;
+        moved->x += 1.0;
         recomputeMarkedAndRedraw(figure.pipeline.backCanvas.get(), 0);
         figure.copyToWidget();
         benchmark::DoNotOptimize(figure.screen.constScanLine(0));
@@ -144,4 +166,5 @@ void BM_DragEverything(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DragOnePoint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragFirstFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragEverything)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

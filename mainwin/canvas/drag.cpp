@@ -15,6 +15,7 @@
 #include "engine/recompute/recompute.h"
 #include "mainwin/canvas/canvas_services.h"
 #include "mainwin/canvas/canvas_state_machine.h"
+#include "render/redraw.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ void CanvasStateMachine::beginDrag() {
     Documento_zema* d = currentDocument;
     if (!d) return;
     const Point p = mapScreenToWorld(lastMouseX, lastMouseY);
+    // A new drag marks its own elements: what the last one kept still may move now.
+    if (redrawPipeline) redrawPipeline->dropDragCache();
     clearDependencyMarks();
     elem* h = hitList[0];
     if (!h) return;
