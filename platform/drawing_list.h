@@ -10,30 +10,13 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 
-enum class DrawingOp : std::uint8_t {
-    MoveTo = 0,
-    LineTo = 1,
-    Polyline = 2,
-    SetPixel = 3,
-    Rectangle = 4,
-    Ellipse = 5,
-    Arc = 6,
-    Pie = 7,
-    Polygon = 8,
-    PatBlt = 9,
-    TextOut = 10,
-    Draw = 11,
-    StretchDraw = 12,
-    BitBlt = 13,
-};
-
 // One call. The four numbers are the box (left, top, right, bottom) of Rectangle, Ellipse, Arc,
 // Pie and StretchDraw; (x, y, width, height) of PatBlt and BitBlt; (x, y) of SetPixel, TextOut,
 // Draw; from and to of LineTo, to of MoveTo. `start`/`end` are Arc's and Pie's radials and
 // BitBlt's source origin. `first`/`count` index the list's points (Polyline, Polygon); `item`
 // indexes its texts (TextOut), bitmaps (Draw, StretchDraw, BitBlt).
 struct DrawingCall {
-    DrawingOp op = DrawingOp::MoveTo;
+    CanvasOp op = CanvasOp::MoveTo;
     RasterOp rasterOp = RasterOp::Copy;
     BackgroundMode backgroundMode = BackgroundMode::Opaque;
     TextAlign textAlign = TextAlign::Top;

@@ -67,9 +67,7 @@ void RasterCanvas::strokePath(PixelTarget& target, std::span<const PixelPoint> p
 
 void RasterCanvas::doMoveTo(PixelPoint to) {
     if (recording_) {
-        DrawingCall& call = record(DrawingOp::MoveTo);
-        call.a = to.x;
-        call.b = to.y;
+        record(CanvasOp::MoveTo, to.x, to.y);
         return;
     }
     linePhase_ = 0;
@@ -77,7 +75,7 @@ void RasterCanvas::doMoveTo(PixelPoint to) {
 
 void RasterCanvas::doLineTo(PixelPoint from, PixelPoint to) {
     if (recording_) {
-        DrawingCall& call = record(DrawingOp::LineTo);
+        DrawingCall& call = record(CanvasOp::LineTo);
         call.start = from;
         call.end = to;
         return;
@@ -93,10 +91,7 @@ void RasterCanvas::doLineTo(PixelPoint from, PixelPoint to) {
 
 void RasterCanvas::doPolyline(std::span<const PixelPoint> points) {
     if (recording_) {
-        DrawingCall& call = record(DrawingOp::Polyline);
-        call.first = static_cast<std::uint32_t>(recording_->points.size());
-        call.count = static_cast<std::uint32_t>(points.size());
-        recording_->points.insert(recording_->points.end(), points.begin(), points.end());
+        recordPoints(CanvasOp::Polyline, points);
         return;
     }
     PixelTarget t = pixels();
@@ -105,9 +100,7 @@ void RasterCanvas::doPolyline(std::span<const PixelPoint> points) {
 
 void RasterCanvas::doSetPixel(int x, int y, Colour colour) {
     if (recording_) {
-        DrawingCall& call = record(DrawingOp::SetPixel);
-        call.a = x;
-        call.b = y;
+        DrawingCall& call = record(CanvasOp::SetPixel, x, y);
         call.colour = colour;
         return;
     }
@@ -117,11 +110,7 @@ void RasterCanvas::doSetPixel(int x, int y, Colour colour) {
 
 void RasterCanvas::doRectangle(int left, int top, int right, int bottom) {
     if (recording_) {
-        DrawingCall& call = record(DrawingOp::Rectangle);
-        call.a = left;
-        call.b = top;
-        call.c = right;
-        call.d = bottom;
+        record(CanvasOp::Rectangle, left, top, right, bottom);
         return;
     }
     PixelTarget t = pixels();
@@ -158,11 +147,7 @@ void RasterCanvas::doRectangle(int left, int top, int right, int bottom) {
 
 void RasterCanvas::doEllipse(int left, int top, int right, int bottom) {
     if (recording_) {
-        DrawingCall& call = record(DrawingOp::Ellipse);
-        call.a = left;
-        call.b = top;
-        call.c = right;
-        call.d = bottom;
+        record(CanvasOp::Ellipse, left, top, right, bottom);
         return;
     }
     PixelTarget t = pixels();
@@ -175,11 +160,7 @@ void RasterCanvas::doEllipse(int left, int top, int right, int bottom) {
 
 void RasterCanvas::doArc(int left, int top, int right, int bottom, PixelPoint start, PixelPoint end, bool pie) {
     if (recording_) {
-        DrawingCall& call = record(pie ? DrawingOp::Pie : DrawingOp::Arc);
-        call.a = left;
-        call.b = top;
-        call.c = right;
-        call.d = bottom;
+        DrawingCall& call = record(pie ? CanvasOp::Pie : CanvasOp::Arc, left, top, right, bottom);
         call.start = start;
         call.end = end;
         return;
@@ -201,10 +182,7 @@ void RasterCanvas::doArc(int left, int top, int right, int bottom, PixelPoint st
 
 void RasterCanvas::doPolygon(std::span<const PixelPoint> points) {
     if (recording_) {
-        DrawingCall& call = record(DrawingOp::Polygon);
-        call.first = static_cast<std::uint32_t>(recording_->points.size());
-        call.count = static_cast<std::uint32_t>(points.size());
-        recording_->points.insert(recording_->points.end(), points.begin(), points.end());
+        recordPoints(CanvasOp::Polygon, points);
         return;
     }
     PixelTarget t = pixels();
@@ -217,11 +195,7 @@ void RasterCanvas::doPatBlt(int x, int y, int width, int height) {
     if (brush().style != BrushStyle::Solid)
         return;
     if (recording_) {
-        DrawingCall& call = record(DrawingOp::PatBlt);
-        call.a = x;
-        call.b = y;
-        call.c = width;
-        call.d = height;
+        record(CanvasOp::PatBlt, x, y, width, height);
         return;
     }
     PixelTarget t = pixels();
@@ -248,9 +222,7 @@ const QFontMetrics* RasterCanvas::metrics() {
 
 void RasterCanvas::doTextOut(int x, int y, std::string_view utf8) {
     if (recording_) {
-        DrawingCall& call = record(DrawingOp::TextOut);
-        call.a = x;
-        call.b = y;
+        DrawingCall& call = record(CanvasOp::TextOut, x, y);
         call.item = static_cast<std::uint32_t>(recording_->texts.size());
         recording_->texts.push_back({std::string(utf8), font(), pixelsPerInch()});
         return;
@@ -311,9 +283,7 @@ int RasterCanvas::doFontDescent() {
 
 void RasterCanvas::doDraw(int x, int y, const Bitmap& bitmap) {
     if (recording_) {
-        DrawingCall& call = record(DrawingOp::Draw);
-        call.a = x;
-        call.b = y;
+        DrawingCall& call = record(CanvasOp::Draw, x, y);
         call.item = static_cast<std::uint32_t>(recording_->bitmaps.size());
         recording_->bitmaps.push_back(bitmap);
         return;
@@ -331,11 +301,7 @@ void RasterCanvas::doDraw(int x, int y, const Bitmap& bitmap) {
 
 void RasterCanvas::doStretchDraw(int left, int top, int right, int bottom, const Bitmap& bitmap) {
     if (recording_) {
-        DrawingCall& call = record(DrawingOp::StretchDraw);
-        call.a = left;
-        call.b = top;
-        call.c = right;
-        call.d = bottom;
+        DrawingCall& call = record(CanvasOp::StretchDraw, left, top, right, bottom);
         call.item = static_cast<std::uint32_t>(recording_->bitmaps.size());
         recording_->bitmaps.push_back(bitmap);
         return;
@@ -375,11 +341,7 @@ void RasterCanvas::doStretchDraw(int left, int top, int right, int bottom, const
 void RasterCanvas::doBitBlt(int x, int y, int width, int height, const Bitmap& source, int sourceX, int sourceY,
                             RasterOp op) {
     if (recording_) {
-        DrawingCall& call = record(DrawingOp::BitBlt);
-        call.a = x;
-        call.b = y;
-        call.c = width;
-        call.d = height;
+        DrawingCall& call = record(CanvasOp::BitBlt, x, y, width, height);
         call.start = {sourceX, sourceY};
         call.rasterOp = op;
         call.item = static_cast<std::uint32_t>(recording_->bitmaps.size());
@@ -402,9 +364,13 @@ void RasterCanvas::startRecording(DrawingList& list) { recording_ = &list; }
 
 void RasterCanvas::stopRecording() { recording_ = nullptr; }
 
-DrawingCall& RasterCanvas::record(DrawingOp op) {
+DrawingCall& RasterCanvas::record(CanvasOp op, int a, int b, int c, int d) {
     DrawingCall& call = recording_->calls.emplace_back();
     call.op = op;
+    call.a = a;
+    call.b = b;
+    call.c = c;
+    call.d = d;
     call.layer = recordingLayer_;
     call.pen = pen();
     call.brush = brush();
@@ -412,6 +378,13 @@ DrawingCall& RasterCanvas::record(DrawingOp op) {
     call.backgroundColour = backgroundColour();
     call.textAlign = textAlign();
     return call;
+}
+
+void RasterCanvas::recordPoints(CanvasOp op, std::span<const PixelPoint> points) {
+    DrawingCall& call = record(op);
+    call.first = static_cast<std::uint32_t>(recording_->points.size());
+    call.count = static_cast<std::uint32_t>(points.size());
+    recording_->points.insert(recording_->points.end(), points.begin(), points.end());
 }
 
 void RasterCanvas::paintCall(const DrawingList& list, const DrawingCall& call, const PaintFilter& filter) {
@@ -432,17 +405,17 @@ void RasterCanvas::paintCall(const DrawingList& list, const DrawingCall& call, c
     setTextAlign(call.textAlign);
     const std::span<const PixelPoint> points(list.points.data() + call.first, call.count);
     switch (call.op) {
-    case DrawingOp::MoveTo: doMoveTo({call.a, call.b}); return;
-    case DrawingOp::LineTo: doLineTo(call.start, call.end); return;
-    case DrawingOp::Polyline: doPolyline(points); return;
-    case DrawingOp::SetPixel: doSetPixel(call.a, call.b, pixel); return;
-    case DrawingOp::Rectangle: doRectangle(call.a, call.b, call.c, call.d); return;
-    case DrawingOp::Ellipse: doEllipse(call.a, call.b, call.c, call.d); return;
-    case DrawingOp::Arc: doArc(call.a, call.b, call.c, call.d, call.start, call.end, false); return;
-    case DrawingOp::Pie: doArc(call.a, call.b, call.c, call.d, call.start, call.end, true); return;
-    case DrawingOp::Polygon: doPolygon(points); return;
-    case DrawingOp::PatBlt: doPatBlt(call.a, call.b, call.c, call.d); return;
-    case DrawingOp::TextOut: {
+    case CanvasOp::MoveTo: doMoveTo({call.a, call.b}); return;
+    case CanvasOp::LineTo: doLineTo(call.start, call.end); return;
+    case CanvasOp::Polyline: doPolyline(points); return;
+    case CanvasOp::SetPixel: doSetPixel(call.a, call.b, pixel); return;
+    case CanvasOp::Rectangle: doRectangle(call.a, call.b, call.c, call.d); return;
+    case CanvasOp::Ellipse: doEllipse(call.a, call.b, call.c, call.d); return;
+    case CanvasOp::Arc: doArc(call.a, call.b, call.c, call.d, call.start, call.end, false); return;
+    case CanvasOp::Pie: doArc(call.a, call.b, call.c, call.d, call.start, call.end, true); return;
+    case CanvasOp::Polygon: doPolygon(points); return;
+    case CanvasOp::PatBlt: doPatBlt(call.a, call.b, call.c, call.d); return;
+    case CanvasOp::TextOut: {
         const DrawingText& text = list.texts[call.item];
         CanvasFont font = text.font;
         if (filter.layerAsColour)
@@ -454,9 +427,9 @@ void RasterCanvas::paintCall(const DrawingList& list, const DrawingCall& call, c
         doTextOut(call.a, call.b, text.utf8);
         return;
     }
-    case DrawingOp::Draw: doDraw(call.a, call.b, list.bitmaps[call.item]); return;
-    case DrawingOp::StretchDraw: doStretchDraw(call.a, call.b, call.c, call.d, list.bitmaps[call.item]); return;
-    case DrawingOp::BitBlt:
+    case CanvasOp::Draw: doDraw(call.a, call.b, list.bitmaps[call.item]); return;
+    case CanvasOp::StretchDraw: doStretchDraw(call.a, call.b, call.c, call.d, list.bitmaps[call.item]); return;
+    case CanvasOp::BitBlt:
         doBitBlt(call.a, call.b, call.c, call.d, list.bitmaps[call.item], call.start.x, call.start.y, call.rasterOp);
         return;
     }
@@ -502,22 +475,22 @@ RowRange spanOf(long long a, long long b, long long margin) {
 RowRange rowsOf(const DrawingList& list, const DrawingCall& call) {
     const long long pen = call.pen.width + 1;
     switch (call.op) {
-    case DrawingOp::MoveTo:
-    case DrawingOp::TextOut: return {};
-    case DrawingOp::LineTo:
+    case CanvasOp::MoveTo:
+    case CanvasOp::TextOut: return {};
+    case CanvasOp::LineTo:
         if (call.pen.width == 1 && linePatternFor(call.pen.style).on != nullptr) return {};
         return spanOf(call.start.y, call.end.y, pen);
-    case DrawingOp::SetPixel: return {call.b, call.b};
-    case DrawingOp::Rectangle:
-    case DrawingOp::Ellipse:
-    case DrawingOp::Arc:
-    case DrawingOp::Pie:
-    case DrawingOp::StretchDraw: return spanOf(call.b, call.d, pen);
-    case DrawingOp::PatBlt:
-    case DrawingOp::BitBlt: return spanOf(call.b, static_cast<long long>(call.b) + call.d, 1);
-    case DrawingOp::Draw: return spanOf(call.b, static_cast<long long>(call.b) + list.bitmaps[call.item].height(), 1);
-    case DrawingOp::Polyline:
-    case DrawingOp::Polygon: {
+    case CanvasOp::SetPixel: return {call.b, call.b};
+    case CanvasOp::Rectangle:
+    case CanvasOp::Ellipse:
+    case CanvasOp::Arc:
+    case CanvasOp::Pie:
+    case CanvasOp::StretchDraw: return spanOf(call.b, call.d, pen);
+    case CanvasOp::PatBlt:
+    case CanvasOp::BitBlt: return spanOf(call.b, static_cast<long long>(call.b) + call.d, 1);
+    case CanvasOp::Draw: return spanOf(call.b, static_cast<long long>(call.b) + list.bitmaps[call.item].height(), 1);
+    case CanvasOp::Polyline:
+    case CanvasOp::Polygon: {
         if (call.count == 0) return {0, -1};
         long long low = AllRows, high = -AllRows;
         for (std::uint32_t i = 0; i < call.count; ++i) {

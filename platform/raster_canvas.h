@@ -76,7 +76,9 @@ private:
     // A canvas for rows top..bottom-1 of pixels fetched beforehand: it never touches the bitmap's
     // image, so several of them may paint one bitmap at the same time.
     RasterCanvas(Bitmap& target, CanvasKind kind, const PixelTarget& band);
-    DrawingCall& record(DrawingOp op);
+    // A new call with the canvas's state and the four numbers of its kind (drawing_list.h).
+    DrawingCall& record(CanvasOp op, int a = 0, int b = 0, int c = 0, int d = 0);
+    void recordPoints(CanvasOp op, std::span<const PixelPoint> points);
     void paintCall(const DrawingList& list, const DrawingCall& call, const PaintFilter& filter);
 
     PixelTarget pixels();

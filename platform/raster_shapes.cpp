@@ -600,72 +600,56 @@ void drawThinLine(PixelTarget& target, PixelPoint a, PixelPoint b, bool includeL
     const long long q = num / den;
     const long long x = xMajor ? major0 + majorStep * iFrom : minor0 + minorStep * q;
     const long long y = xMajor ? minor0 + minorStep * q : major0 + majorStep * iFrom;
-    // Bresenham on an offset into the pixels; every step stays on the target, so nothing is
-    // tested but the error term.
+    // Bresenham on an offset into the pixels.
     std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y * target.stride + x);
     const std::ptrdiff_t majorAdvance = xMajor ? majorStep : majorStep * target.stride;
     const std::ptrdiff_t minorAdvance = xMajor ? minorStep * target.stride : minorStep;
     const long long remStep = 2 * minorDelta;
     const long long steps = iTo - iFrom + 1;
+    // Every step stays on the target, so nothing is tested but the error term; `plot(at, k)` paints
+    // step k at the offset `at` into the pixels.
+    auto stepAlong = [&](auto plot) {
+        for (long long k = 0;;) {
+            plot(at, k);
+            if (++k == steps)
+                break;
+            at += majorAdvance;
+            rem += remStep;
+            if (rem >= den) {
+                rem -= den;
+                at += minorAdvance;
+            }
+        }
+    };
     QRgb* const bits = target.bits;
+    const bool* const on = paint.pattern.on;
+    const long long length = paint.pattern.length;
+    const long long firstIndex = on ? (startPhase + iFrom) % length : 0;
     if (target.touched != nullptr) {
         // Noting each write: the few lines of a drag frame, never a whole redraw.
-        const bool* const on = paint.pattern.on;
-        const long long length = paint.pattern.length;
-        long long index = on ? (startPhase + iFrom) % length : 0;
-        for (long long k = 0;;) {
-            const long long py = at / target.stride, px = at % target.stride;
-            if (on == nullptr || on[index])
+        stepAlong([&](std::ptrdiff_t offset, long long k) {
+            const long long py = offset / target.stride, px = offset % target.stride;
+            if (on == nullptr || on[(firstIndex + k) % length])
                 target.put(px, py, paint.colour);
             else if (paint.opaqueGaps)
                 target.put(px, py, paint.gapColour);
-            if (++k == steps)
-                break;
-            if (on && ++index == length)
-                index = 0;
-            at += majorAdvance;
-            rem += remStep;
-            if (rem >= den) {
-                rem -= den;
-                at += minorAdvance;
-            }
-        }
+        });
         return;
     }
-    if (paint.pattern.on == nullptr) {
+    if (on == nullptr) {
         const QRgb colour = paint.colour;
-        for (long long k = 0;;) {
-            bits[at] = colour;
-            if (++k == steps)
-                break;
-            at += majorAdvance;
-            rem += remStep;
-            if (rem >= den) {
-                rem -= den;
-                at += minorAdvance;
-            }
-        }
+        stepAlong([&](std::ptrdiff_t offset, long long) { bits[offset] = colour; });
         return;
     }
-    const bool* const on = paint.pattern.on;
-    const long long length = paint.pattern.length;
-    long long index = (startPhase + iFrom) % length;
-    for (long long k = 0;;) {
+    long long index = firstIndex;
+    stepAlong([&](std::ptrdiff_t offset, long long) {
         if (on[index])
-            bits[at] = paint.colour;
+            bits[offset] = paint.colour;
         else if (paint.opaqueGaps)
-            bits[at] = paint.gapColour;
-        if (++k == steps)
-            break;
+            bits[offset] = paint.gapColour;
         if (++index == length)
             index = 0;
-        at += majorAdvance;
-        rem += remStep;
-        if (rem >= den) {
-            rem -= den;
-            at += minorAdvance;
-        }
-    }
+    });
 }
 
 void drawWideLine(PixelTarget& target, PixelPoint a, PixelPoint b, int width, QRgb colour) {

@@ -102,34 +102,34 @@ void DragCache::build(RedrawPipeline& p, RasterCanvas& back) {
     alive_ = true;
 }
 
-void DragCache::restore(Bitmap& target) {
+template <typename F>
+void DragCache::forEachWrittenRun(const Bitmap& target, F f) const {
     if (!written_.any) return;
     const long long width = target.width();
     for (std::size_t y = 0; y < written_.left.size(); ++y) {
         const long long from = std::max<long long>(written_.left[y], 0);
         const long long to = std::min<long long>(written_.right[y], width - 1);
-        if (from > to) continue;
-        std::memcpy(target.scanLine(static_cast<int>(y)) + from, still_.constScanLine(static_cast<int>(y)) + from,
-                    static_cast<std::size_t>(to - from + 1) * sizeof(QRgb));
-        shown_.touch(static_cast<long long>(y), static_cast<long long>(y), from, to);
+        if (from <= to) f(static_cast<int>(y), from, to);
     }
+}
+
+void DragCache::restore(Bitmap& target) {
+    forEachWrittenRun(target, [&](int row, long long from, long long to) {
+        std::memcpy(target.scanLine(row) + from, still_.constScanLine(row) + from,
+                    static_cast<std::size_t>(to - from + 1) * sizeof(QRgb));
+        shown_.touch(row, row, from, to);
+    });
     written_.reset(target.height());
 }
 
 void DragCache::protectAbove(Bitmap& target, int layer) {
-    if (!written_.any) return;
-    const long long width = target.width();
-    for (std::size_t y = 0; y < written_.left.size(); ++y) {
-        const long long from = std::max<long long>(written_.left[y], 0);
-        const long long to = std::min<long long>(written_.right[y], width - 1);
-        if (from > to) continue;
-        const int row = static_cast<int>(y);
+    forEachWrittenRun(target, [&](int row, long long from, long long to) {
         const QRgb* owner = layers_.constScanLine(row);
         const QRgb* still = still_.constScanLine(row);
         QRgb* pixels = target.scanLine(row);
         for (long long x = from; x <= to; ++x)
             if (layerAt(owner, x) > layer) pixels[x] = still[x];
-    }
+    });
 }
 
 void DragCache::drawFrame(RedrawPipeline& p, RasterCanvas& back) {

@@ -52,6 +52,9 @@ private:
     // The elements that move and those marked, in list order.
     void collectMoving();
     void build(RedrawPipeline& pipeline, RasterCanvas& back);
+    // Calls f(row, from, to) for each row's written columns, cut to the target.
+    template <typename F>
+    void forEachWrittenRun(const Bitmap& target, F f) const;
     // Puts back the still picture where the frame before wrote.
     void restore(Bitmap& target);
     // Where a still element of a layer above `layer` painted last, the moving ones drawn since
