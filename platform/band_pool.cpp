@@ -3,6 +3,7 @@
 #include "platform/band_pool.h"
 
 #include <algorithm>
+#include <utility>
 
 BandPool::BandPool(int threads) {
     if (threads <= 0)
@@ -28,8 +29,15 @@ void BandPool::takeJobs(std::unique_lock<std::mutex>& lock) {
         const std::function<void(int)>& job = *job_;
         ++running_;
         lock.unlock();
-        job(index);
+        std::exception_ptr failed;
+        try {
+            job(index);
+        } catch (...) {
+            failed = std::current_exception();
+        }
         lock.lock();
+        if (failed && !failure_)
+            failure_ = failed;
         --running_;
     }
 }
@@ -38,8 +46,17 @@ void BandPool::run(int jobs, const std::function<void(int)>& job) {
     if (jobs <= 0)
         return;
     if (workers_.empty() || jobs == 1) {
-        for (int i = 0; i < jobs; ++i)
-            job(i);
+        std::exception_ptr failed;
+        for (int i = 0; i < jobs; ++i) {
+            try {
+                job(i);
+            } catch (...) {
+                if (!failed)
+                    failed = std::current_exception();
+            }
+        }
+        if (failed)
+            std::rethrow_exception(failed);
         return;
     }
     std::unique_lock<std::mutex> lock(mutex_);
@@ -53,6 +70,8 @@ void BandPool::run(int jobs, const std::function<void(int)>& job) {
     job_ = nullptr;
     jobs_ = 0;
     next_ = 0;
+    if (std::exception_ptr failed = std::exchange(failure_, nullptr))
+        std::rethrow_exception(failed);
 }
 
 void BandPool::work() {

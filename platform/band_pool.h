@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -21,8 +22,8 @@ public:
     static constexpr int MaxThreads = 8;
     int threads() const { return static_cast<int>(workers_.size()) + 1; }
 
-    // Calls job(0) .. job(jobs - 1), spread over the threads; returns when all have returned.
-    // A job must not throw.
+    // Calls job(0) .. job(jobs - 1), spread over the threads; returns when all have returned,
+    // throwing the first exception a job threw (the other jobs still run).
     void run(int jobs, const std::function<void(int)>& job);
 
 private:
@@ -39,5 +40,6 @@ private:
     int next_ = 0;
     int running_ = 0;
     std::uint64_t round_ = 0;
+    std::exception_ptr failure_;
     bool stopping_ = false;
 };

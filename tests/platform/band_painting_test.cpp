@@ -3,6 +3,7 @@
 // each pixel last; the row extents a drag frame puts back; and the band pool's rounds of jobs.
 #include <atomic>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,15 @@ TEST(BandPool, RunsEveryJobOnceARoundAndAgain) {
         for (std::size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), 1) << round << " " << i;
     }
     pool.run(0, [](int) { FAIL(); });
+    // A job that throws: the others still run, the caller gets the exception, the pool goes on.
+    std::atomic<int> ran = 0;
+    EXPECT_THROW(pool.run(12, [&](int job) {
+        ran.fetch_add(1);
+        if (job == 5) throw std::runtime_error("band");
+    }), std::runtime_error);
+    EXPECT_EQ(ran.load(), 12);
+    pool.run(3, [&](int) { ran.fetch_add(1); });
+    EXPECT_EQ(ran.load(), 15);
 }
 
 }  // namespace
