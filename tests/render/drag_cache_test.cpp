@@ -1,10 +1,12 @@
 // Drag frames drawn from the drag's cache against full redraws of the same state: a seeded
-// construction with fills, lines, circles, a locus, traces, selected and hidden elements dragged
+// construction with fills, lines, circles, a locus, value texts, traces, selected and hidden elements dragged
 // through many steps; and the cache let go when the document, its history, the view or the
 // buffers change, or anything else redraws.
 #include <functional>
 #include <random>
 #include <vector>
+
+#include <QRegion>
 
 #include "engine/model/element_list.h"
 #include "engine/options/tool_codes.h"
@@ -81,6 +83,12 @@ public:
         elem* driver = pointOn(circles[1], 0.5);
         elem* traced = make(KindPuntoMedio, driver, points[1]);
         make(KindLugarGeometrico, traced, driver)->colour = 0x00A000;
+        // Value texts: one that follows a dragged point, one that stays (texts are redrawn in every frame).
+        for (const auto& [from, to] : {std::pair{1, 4}, std::pair{9, 14}}) {
+            elem* n = make(KindDistanciaPuntoPunto, points[static_cast<std::size_t>(from)], points[static_cast<std::size_t>(to)]);
+            n->x2 = points[static_cast<std::size_t>(to)]->x;
+            n->y2 = points[static_cast<std::size_t>(to)]->y;
+        }
         lines[2]->visible = VisibilityHidden;
         circles[3]->visible = VisibilityHidden;
         points[7]->visible = VisibilityHidden;
@@ -221,12 +229,16 @@ TEST_F(DragCacheTest, OnlyTheChangedRowsAreShownAfterTheFirstFrame) {
     frame();
     const std::vector<QRect> shown = pipeline.takeChangedRects();
     ASSERT_FALSE(shown.empty());
-    QRect all;
-    for (const QRect& r : shown) all |= r;
+    QRegion all;
+    int area = 0;
+    for (const QRect& r : shown) {
+        all += r;
+        area += r.width() * r.height();
+    }
     const PixelPoint p = pixelOf(lone->x, lone->y);
-    EXPECT_TRUE(all.contains(p.x, p.y));
-    EXPECT_TRUE(all.contains(p.x - 6, p.y));  // where it was
-    EXPECT_LT(all.width() * all.height(), Width * Height / 10);
+    EXPECT_TRUE(all.contains(QPoint(p.x, p.y)));
+    EXPECT_TRUE(all.contains(QPoint(p.x - 6, p.y)));  // where it was
+    EXPECT_LT(area, Width * Height / 8);  // the point and the two value texts, redrawn in every frame
     (void)points;
 }
 
