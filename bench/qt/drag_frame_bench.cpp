@@ -1,6 +1,7 @@
 // One drag frame at the speed of the hand: recompute what moved, redraw the back buffer, copy what
 // changed to a screen-sized image standing in for the widget. A construction of N free points,
-// N/2 lines, N/4 circles, N/4 intersections and N/4 midpoints in a 1500 x 950 window.
+// N/2 lines, N/4 circles, N/4 intersections and N/4 midpoints in a 1500 x 950 window. Timed by the
+// wall clock: the bands of a full redraw are painted on several threads.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -165,6 +166,6 @@ void BM_DragEverything(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DragOnePoint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DragFirstFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DragEverything)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragOnePoint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DragFirstFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DragEverything)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
