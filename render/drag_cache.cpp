@@ -68,8 +68,6 @@ void DragCache::drop(RedrawPipeline& p) {
     if (!alive_) return;
     alive_ = false;
     if (auto* raster = dynamic_cast<RasterCanvas*>(p.backCanvas.get())) raster->setTouched(nullptr);
-    still_ = Bitmap();
-    layers_ = Bitmap();
     moving_.clear();
     marked_.clear();
 }
@@ -88,8 +86,13 @@ void DragCache::build(RedrawPipeline& p, RasterCanvas& back) {
     drawConstructionLayers(back, DragShare::Still, {}, {});
     back.stopRecording();
     RasterCanvas::paintListInBands(p.backBuffer, CanvasKind::Back, list, *p.bandPool, {});
-    still_ = p.backBuffer;  // shared until the first frame writes
-    layers_ = Bitmap(p.backBuffer.width(), p.backBuffer.height(), ColourBlack);
+    // The two pictures are kept from one drag to the next while the buffers keep their size.
+    const int width = p.backBuffer.width(), height = p.backBuffer.height();
+    if (still_.width() != width || still_.height() != height) still_ = Bitmap(width, height);
+    if (layers_.width() != width || layers_.height() != height) layers_ = Bitmap(width, height);
+    layers_.fill(ColourBlack);
+    std::memcpy(still_.scanLine(0), p.backBuffer.constScanLine(0),
+                static_cast<std::size_t>(p.backBuffer.image().sizeInBytes()));
     RasterCanvas::PaintFilter map;
     map.fromLayer = DrawLayerLines;
     map.layerAsColour = true;
