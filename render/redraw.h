@@ -100,7 +100,10 @@ Colour printerColour(Colour c);
 // Recomputes the list up to, not including, `stop` (null = all), redraws the same elements, and
 // with `refreshHover` picks again under the pointer.
 void recomputeAndRedraw(Canvas* canvas, elem* stop, int refreshHover);
-// The same for a drag: only the marked elements are recomputed; the whole list is redrawn.
+// The same for a drag: only the marked elements are recomputed. On the back canvas while dragging
+// the frame comes from the drag's cache (what stays still is drawn once per drag, then only what
+// moves), the same picture as a whole redraw but where a moving and a still element of one layer
+// overlap: there the moving one lies on top. Elsewhere the whole list is redrawn.
 void recomputeMarkedAndRedraw(Canvas* canvas, int refreshHover);
 void redrawConstruction(Canvas* canvas, elem* stop);
 
