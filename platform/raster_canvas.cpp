@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 #include <QGuiApplication>
@@ -15,6 +16,25 @@ RasterCanvas::RasterCanvas(Bitmap& target, CanvasKind kind) : Canvas(kind), targ
 
 RasterCanvas::RasterCanvas(Bitmap& target, CanvasKind kind, const PixelTarget& band)
     : Canvas(kind), target_(target), band_(band) {}
+
+namespace {
+
+// The font libraries under QPainter's texts keep shared state of their own: bands take turns with
+// every font and text call, so that only their pixels are painted at the same time.
+std::mutex& bandFontMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+}  // namespace
+
+RasterCanvas::~RasterCanvas() {
+    if (band_) {
+        const std::lock_guard<std::mutex> lock(bandFontMutex());
+        qmetrics_.reset();
+        qfont_.reset();
+    }
+}
 
 PixelTarget RasterCanvas::pixels() {
     if (band_)
@@ -416,6 +436,9 @@ void RasterCanvas::paintCall(const DrawingList& list, const DrawingCall& call, c
     case CanvasOp::Polygon: doPolygon(points); return;
     case CanvasOp::PatBlt: doPatBlt(call.a, call.b, call.c, call.d); return;
     case CanvasOp::TextOut: {
+        std::unique_lock<std::mutex> fonts(bandFontMutex(), std::defer_lock);
+        if (band_)
+            fonts.lock();
         const DrawingText& text = list.texts[call.item];
         CanvasFont font = text.font;
         if (filter.layerAsColour)

@@ -20,6 +20,7 @@ class RasterCanvas : public Canvas {
 public:
     // The bitmap must outlive the canvas. Resizing it is fine between calls.
     explicit RasterCanvas(Bitmap& target, CanvasKind kind = CanvasKind::Other);
+    ~RasterCanvas() override;
 
     Bitmap& bitmap() { return target_; }
     const Bitmap& bitmap() const { return target_; }
