@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPoint>
+#include <QRegion>
 #include <QSize>
 
 #include <cstdint>
@@ -101,9 +102,11 @@ public:
     void createBackBuffers();
 
     // --- Paint and resize -----------------------------------------------------------------------
-    // Copies the back buffer onto the canvas: called by the canvas's paint event.
-    void FormPaint(QPainter& painter);
-    // Asks for that paint; every change redraws the back buffer first and then calls this.
+    // Copies the part `region` of the back buffer onto the canvas: called by the canvas's paint
+    // event with the region it was asked for.
+    void FormPaint(QPainter& painter, const QRegion& region);
+    // Asks for that paint; every change redraws the back buffer first and then calls this. Only
+    // what the redraws changed is asked for (a drag's frame changes a few rows of the view).
     void FormPaint();
     void FormResize();
 

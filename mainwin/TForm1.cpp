@@ -564,7 +564,7 @@ void TForm1::showToolPanels() {
 // ------------------------------------------------------------------------------------------------
 // Paint and resize
 
-void TForm1::FormPaint(QPainter& painter) {
+void TForm1::FormPaint(QPainter& painter, const QRegion& region) {
     const QPoint origin = canvasOrigin();
     const int clientWidth = clientArea->width();
     const int clientHeight = clientArea->height();
@@ -574,7 +574,10 @@ void TForm1::FormPaint(QPainter& painter) {
     // followed by new buffers) shows black beyond it.
     const QImage& picture = redrawPipeline ? redrawPipeline->backBuffer.image() : backBuffer;
     const QRect source = QRect(0, 0, clientWidth, clientHeight) & picture.rect();
-    painter.drawImage(QPoint(0, 0), picture, source);
+    for (const QRect& asked : region) {
+        const QRect part = asked & source;
+        if (!part.isEmpty()) painter.drawImage(part.topLeft(), picture, part);
+    }
     const QRect area = canvas->rect();
     if (area.width() > source.width())
         painter.fillRect(source.width(), 0, area.width() - source.width(), area.height(), Qt::black);
@@ -583,7 +586,20 @@ void TForm1::FormPaint(QPainter& painter) {
 }
 
 void TForm1::FormPaint() {
-    if (canvas) canvas->update();
+    if (!canvas) return;
+    if (!redrawPipeline) {
+        canvas->update();
+        return;
+    }
+    const std::vector<QRect> changed = redrawPipeline->takeChangedRects();
+    const QRect whole(0, 0, redrawPipeline->backBuffer.width(), redrawPipeline->backBuffer.height());
+    if (changed.size() == 1 && changed.front() == whole) {
+        canvas->update();  // with whatever lies beyond the buffer
+        return;
+    }
+    QRegion region;
+    for (const QRect& r : changed) region += r;
+    if (!region.isEmpty()) canvas->update(region);
 }
 
 void TForm1::FormResize() {

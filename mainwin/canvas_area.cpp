@@ -2,6 +2,7 @@
 #include "mainwin/canvas_area.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "mainwin/PRINCIP.h"
@@ -41,9 +42,9 @@ CanvasArea::CanvasArea(TForm1& form, QWidget* parent) : QWidget(parent), form_(f
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CanvasArea::paintEvent(QPaintEvent*) {
+void CanvasArea::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    form_.FormPaint(painter);
+    form_.FormPaint(painter, event->region());
 }
 
 void CanvasArea::mousePressEvent(QMouseEvent* event) {

@@ -70,29 +70,55 @@ Bitmap Bitmap::load(const QString& path) {
     return Bitmap(image);
 }
 
-void blitBitmap(Bitmap& destination, int x, int y, int width, int height, const Bitmap& source, int sourceX,
-                int sourceY, RasterOp op) {
-    if (destination.isNull() || source.isNull() || width <= 0 || height <= 0)
-        return;
-    // Clip against the source, then the destination, moving both origins together. Work in 64 bits:
-    // callers may pass off-screen coordinates near the int limits.
-    long long dx = x, dy = y, sx = sourceX, sy = sourceY, w = width, h = height;
-    auto clipAxis = [](long long& d, long long& s, long long& n, long long sourceSize, long long destSize) {
+namespace {
+
+// Clips against the source, then the destination's columns 0..destWidth-1 and rows
+// rowFrom..rowTo-1, moving both origins together. Works in 64 bits: callers may pass off-screen
+// coordinates near the int limits. False when nothing is left.
+bool clipBlit(long long& dx, long long& dy, long long& sx, long long& sy, long long& w, long long& h,
+              const Bitmap& source, long long destWidth, long long rowFrom, long long rowTo) {
+    auto clipAxis = [](long long& d, long long& s, long long& n, long long sourceSize, long long low, long long high) {
         if (s < 0) {
             d -= s;
             n += s;
             s = 0;
         }
-        if (d < 0) {
-            s -= d;
-            n += d;
-            d = 0;
+        if (d < low) {
+            s += low - d;
+            n -= low - d;
+            d = low;
         }
-        n = std::min({n, sourceSize - s, destSize - d});
+        n = std::min({n, sourceSize - s, high - d});
     };
-    clipAxis(dx, sx, w, source.width(), destination.width());
-    clipAxis(dy, sy, h, source.height(), destination.height());
-    if (w <= 0 || h <= 0)
+    clipAxis(dx, sx, w, source.width(), 0, destWidth);
+    clipAxis(dy, sy, h, source.height(), rowFrom, rowTo);
+    return w > 0 && h > 0;
+}
+
+void combineRow(QRgb* to, const QRgb* from, long long w, RasterOp op) {
+    switch (op) {
+    case RasterOp::Copy:
+        std::memcpy(to, from, static_cast<std::size_t>(w) * sizeof(QRgb));
+        return;
+    case RasterOp::And:
+        for (long long i = 0; i < w; ++i)
+            to[i] &= from[i];
+        return;
+    case RasterOp::Or:
+        for (long long i = 0; i < w; ++i)
+            to[i] |= from[i];
+        return;
+    }
+}
+
+}  // namespace
+
+void blitBitmap(Bitmap& destination, int x, int y, int width, int height, const Bitmap& source, int sourceX,
+                int sourceY, RasterOp op) {
+    if (destination.isNull() || source.isNull() || width <= 0 || height <= 0)
+        return;
+    long long dx = x, dy = y, sx = sourceX, sy = sourceY, w = width, h = height;
+    if (!clipBlit(dx, dy, sx, sy, w, h, source, destination.width(), 0, destination.height()))
         return;
 
     // One bitmap onto itself: take the source rows first so that overlaps read unchanged pixels.
@@ -106,19 +132,17 @@ void blitBitmap(Bitmap& destination, int x, int y, int width, int height, const 
     }
     for (long long row = 0; row < h; ++row) {
         const QRgb* from = same ? copy.data() + row * w : source.constScanLine(static_cast<int>(sy + row)) + sx;
-        QRgb* to = destination.scanLine(static_cast<int>(dy + row)) + dx;
-        switch (op) {
-        case RasterOp::Copy:
-            std::memcpy(to, from, static_cast<std::size_t>(w) * sizeof(QRgb));
-            break;
-        case RasterOp::And:
-            for (long long i = 0; i < w; ++i)
-                to[i] &= from[i];
-            break;
-        case RasterOp::Or:
-            for (long long i = 0; i < w; ++i)
-                to[i] |= from[i];
-            break;
-        }
+        combineRow(destination.scanLine(static_cast<int>(dy + row)) + dx, from, w, op);
     }
+}
+
+void blitIntoRows(QRgb* bits, int stride, int destinationWidth, int rowFrom, int rowTo, int x, int y, int width,
+                  int height, const Bitmap& source, int sourceX, int sourceY, RasterOp op) {
+    if (bits == nullptr || source.isNull() || width <= 0 || height <= 0)
+        return;
+    long long dx = x, dy = y, sx = sourceX, sy = sourceY, w = width, h = height;
+    if (!clipBlit(dx, dy, sx, sy, w, h, source, destinationWidth, rowFrom, rowTo))
+        return;
+    for (long long row = 0; row < h; ++row)
+        combineRow(bits + (dy + row) * stride + dx, source.constScanLine(static_cast<int>(sy + row)) + sx, w, op);
 }

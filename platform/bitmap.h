@@ -58,3 +58,7 @@ private:
 // both bitmaps. Overlapping regions of one bitmap are handled as if the source were copied first.
 void blitBitmap(Bitmap& destination, int x, int y, int width, int height, const Bitmap& source, int sourceX,
                 int sourceY, RasterOp op);
+// The same onto rows rowFrom..rowTo-1 of pixels fetched beforehand (row 0 at `bits`), as a band
+// painted on its own thread does; the source must not be those pixels.
+void blitIntoRows(QRgb* bits, int stride, int destinationWidth, int rowFrom, int rowTo, int x, int y, int width,
+                  int height, const Bitmap& source, int sourceX, int sourceY, RasterOp op);

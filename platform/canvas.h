@@ -56,6 +56,24 @@ enum class RasterOp : std::int32_t {
     Or = 2,    // SRCPAINT: destination := destination OR source
 };
 
+// The drawing calls of a canvas, as the recording canvas and the drawing lists keep them.
+enum class CanvasOp : std::int32_t {
+    MoveTo = 0,
+    LineTo = 1,
+    Polyline = 2,
+    SetPixel = 3,
+    Rectangle = 4,
+    Ellipse = 5,
+    Arc = 6,
+    Pie = 7,
+    Polygon = 8,
+    PatBlt = 9,
+    TextOut = 10,
+    Draw = 11,
+    StretchDraw = 12,
+    BitBlt = 13,
+};
+
 struct PixelPoint {
     int x = 0;
     int y = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 #include <QGuiApplication>
@@ -13,7 +14,31 @@
 
 RasterCanvas::RasterCanvas(Bitmap& target, CanvasKind kind) : Canvas(kind), target_(target) {}
 
+RasterCanvas::RasterCanvas(Bitmap& target, CanvasKind kind, const PixelTarget& band)
+    : Canvas(kind), target_(target), band_(band) {}
+
+namespace {
+
+// The font libraries under QPainter's texts keep shared state of their own: bands take turns with
+// every font and text call, so that only their pixels are painted at the same time.
+std::mutex& bandFontMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+}  // namespace
+
+RasterCanvas::~RasterCanvas() {
+    if (band_) {
+        const std::lock_guard<std::mutex> lock(bandFontMutex());
+        qmetrics_.reset();
+        qfont_.reset();
+    }
+}
+
 PixelTarget RasterCanvas::pixels() {
+    if (band_)
+        return *band_;
     PixelTarget t;
     if (target_.isNull())
         return t;
@@ -21,6 +46,7 @@ PixelTarget RasterCanvas::pixels() {
     t.stride = static_cast<int>(target_.image().bytesPerLine() / 4);
     t.width = target_.width();
     t.height = target_.height();
+    t.touched = touched_;
     return t;
 }
 
@@ -59,9 +85,21 @@ void RasterCanvas::strokePath(PixelTarget& target, std::span<const PixelPoint> p
         drawThinLine(target, points[i], points[(i + 1) % points.size()], false, paint, phase);
 }
 
-void RasterCanvas::doMoveTo(PixelPoint) { linePhase_ = 0; }
+void RasterCanvas::doMoveTo(PixelPoint to) {
+    if (recording_) {
+        record(CanvasOp::MoveTo, to.x, to.y);
+        return;
+    }
+    linePhase_ = 0;
+}
 
 void RasterCanvas::doLineTo(PixelPoint from, PixelPoint to) {
+    if (recording_) {
+        DrawingCall& call = record(CanvasOp::LineTo);
+        call.start = from;
+        call.end = to;
+        return;
+    }
     if (pen().style == PenStyle::Clear)
         return;
     PixelTarget t = pixels();
@@ -72,16 +110,29 @@ void RasterCanvas::doLineTo(PixelPoint from, PixelPoint to) {
 }
 
 void RasterCanvas::doPolyline(std::span<const PixelPoint> points) {
+    if (recording_) {
+        recordPoints(CanvasOp::Polyline, points);
+        return;
+    }
     PixelTarget t = pixels();
     strokePath(t, points, false);
 }
 
 void RasterCanvas::doSetPixel(int x, int y, Colour colour) {
+    if (recording_) {
+        DrawingCall& call = record(CanvasOp::SetPixel, x, y);
+        call.colour = colour;
+        return;
+    }
     PixelTarget t = pixels();
     t.put(x, y, toRgb32(colour));
 }
 
 void RasterCanvas::doRectangle(int left, int top, int right, int bottom) {
+    if (recording_) {
+        record(CanvasOp::Rectangle, left, top, right, bottom);
+        return;
+    }
     PixelTarget t = pixels();
     const bool hasPen = pen().style != PenStyle::Clear;
     if (!hasPen) {
@@ -93,7 +144,7 @@ void RasterCanvas::doRectangle(int left, int top, int right, int bottom) {
     if (brush().style == BrushStyle::Solid) {
         const QRgb fill = toRgb32(brush().colour);
         const long long inset = hasPen ? 1 : 0;
-        const long long first = std::max(static_cast<long long>(top) + inset, 0LL);
+        const long long first = std::max(static_cast<long long>(top) + inset, static_cast<long long>(t.top));
         const long long last = std::min(static_cast<long long>(bottom) - 1 - inset, static_cast<long long>(t.height) - 1);
         for (long long y = first; y <= last; ++y)
             t.span(y, left + inset, right - 1 - inset, fill);
@@ -115,6 +166,10 @@ void RasterCanvas::doRectangle(int left, int top, int right, int bottom) {
 }
 
 void RasterCanvas::doEllipse(int left, int top, int right, int bottom) {
+    if (recording_) {
+        record(CanvasOp::Ellipse, left, top, right, bottom);
+        return;
+    }
     PixelTarget t = pixels();
     const EllipsePaint paint = ellipsePaint();
     if (paint.penWidth == 0)
@@ -124,6 +179,12 @@ void RasterCanvas::doEllipse(int left, int top, int right, int bottom) {
 }
 
 void RasterCanvas::doArc(int left, int top, int right, int bottom, PixelPoint start, PixelPoint end, bool pie) {
+    if (recording_) {
+        DrawingCall& call = record(pie ? CanvasOp::Pie : CanvasOp::Arc, left, top, right, bottom);
+        call.start = start;
+        call.end = end;
+        return;
+    }
     PixelTarget t = pixels();
     EllipsePaint paint = ellipsePaint();
     if (!pie) {
@@ -140,6 +201,10 @@ void RasterCanvas::doArc(int left, int top, int right, int bottom, PixelPoint st
 }
 
 void RasterCanvas::doPolygon(std::span<const PixelPoint> points) {
+    if (recording_) {
+        recordPoints(CanvasOp::Polygon, points);
+        return;
+    }
     PixelTarget t = pixels();
     if (brush().style == BrushStyle::Solid)
         fillPolygonEvenOdd(t, points, toRgb32(brush().colour));
@@ -149,10 +214,14 @@ void RasterCanvas::doPolygon(std::span<const PixelPoint> points) {
 void RasterCanvas::doPatBlt(int x, int y, int width, int height) {
     if (brush().style != BrushStyle::Solid)
         return;
+    if (recording_) {
+        record(CanvasOp::PatBlt, x, y, width, height);
+        return;
+    }
     PixelTarget t = pixels();
     const QRgb fill = toRgb32(brush().colour);
     const long long bottom = std::min(static_cast<long long>(y) + height, static_cast<long long>(t.height));
-    for (long long row = std::max(0, y); row < bottom; ++row)
+    for (long long row = std::max(t.top, y); row < bottom; ++row)
         t.span(row, x, static_cast<long long>(x) + width - 1, fill);
 }
 
@@ -172,6 +241,12 @@ const QFontMetrics* RasterCanvas::metrics() {
 }
 
 void RasterCanvas::doTextOut(int x, int y, std::string_view utf8) {
+    if (recording_) {
+        DrawingCall& call = record(CanvasOp::TextOut, x, y);
+        call.item = static_cast<std::uint32_t>(recording_->texts.size());
+        recording_->texts.push_back({std::string(utf8), font(), pixelsPerInch()});
+        return;
+    }
     const QFontMetrics* fm = metrics();
     if (fm == nullptr || target_.isNull())
         return;
@@ -185,10 +260,27 @@ void RasterCanvas::doTextOut(int x, int y, std::string_view utf8) {
         for (long long row = top; row < static_cast<long long>(top) + h; ++row)
             t.span(row, x, static_cast<long long>(x) + w - 1, toRgb32(backgroundColour()));
     }
+    if (band_) {
+        // The band's rows as an image of their own: painters on other bands never share it.
+        const PixelTarget& b = *band_;
+        QImage rows(reinterpret_cast<uchar*>(b.bits + static_cast<std::ptrdiff_t>(b.top) * b.stride), b.width,
+                    b.height - b.top, static_cast<qsizetype>(b.stride) * 4, QImage::Format_RGB32);
+        QPainter painter(&rows);
+        painter.translate(0, -b.top);
+        painter.setFont(*qfont_);
+        painter.setPen(toQColor(font().colour));
+        painter.drawText(QPoint(x, top + ascent), text);
+        return;
+    }
     QPainter painter(&target_.imageForPainting());
     painter.setFont(*qfont_);
     painter.setPen(toQColor(font().colour));
     painter.drawText(QPoint(x, top + ascent), text);
+    if (touched_) {
+        // Glyphs may lean or reach past their advance: a margin of a cell's height all round.
+        const long long h = fm->ascent() + fm->descent();
+        touched_->touch(top - h, top + 2 * h, x - h, static_cast<long long>(x) + fm->horizontalAdvance(text) + h);
+    }
 }
 
 TextSize RasterCanvas::doTextExtent(std::string_view utf8) {
@@ -210,10 +302,30 @@ int RasterCanvas::doFontDescent() {
 }
 
 void RasterCanvas::doDraw(int x, int y, const Bitmap& bitmap) {
+    if (recording_) {
+        DrawingCall& call = record(CanvasOp::Draw, x, y);
+        call.item = static_cast<std::uint32_t>(recording_->bitmaps.size());
+        recording_->bitmaps.push_back(bitmap);
+        return;
+    }
+    if (band_) {
+        const PixelTarget& b = *band_;
+        blitIntoRows(b.bits, b.stride, b.width, b.top, b.height, x, y, bitmap.width(), bitmap.height(), bitmap, 0, 0,
+                     RasterOp::Copy);
+        return;
+    }
     blitBitmap(target_, x, y, bitmap.width(), bitmap.height(), bitmap, 0, 0, RasterOp::Copy);
+    if (touched_)
+        touched_->touch(y, static_cast<long long>(y) + bitmap.height() - 1, x, static_cast<long long>(x) + bitmap.width() - 1);
 }
 
 void RasterCanvas::doStretchDraw(int left, int top, int right, int bottom, const Bitmap& bitmap) {
+    if (recording_) {
+        DrawingCall& call = record(CanvasOp::StretchDraw, left, top, right, bottom);
+        call.item = static_cast<std::uint32_t>(recording_->bitmaps.size());
+        recording_->bitmaps.push_back(bitmap);
+        return;
+    }
     if (bitmap.isNull() || target_.isNull())
         return;
     // Nearest pixel, as StretchBlt's COLORONCOLOR mode; a reversed box mirrors the picture.
@@ -221,10 +333,11 @@ void RasterCanvas::doStretchDraw(int left, int top, int right, int bottom, const
     const long long aw = std::llabs(dw), ah = std::llabs(dh);
     const long long x0 = std::min<long long>(left, right), y0 = std::min<long long>(top, bottom);
     const long long fromX = std::max(0LL, x0), toX = std::min<long long>(x0 + aw, target_.width());
-    const long long fromY = std::max(0LL, y0), toY = std::min<long long>(y0 + ah, target_.height());
+    const Bitmap source = bitmap;  // shares the pixels; keeps them if the target is the source
+    PixelTarget t = pixels();
+    const long long fromY = std::max<long long>(t.top, y0), toY = std::min<long long>(y0 + ah, t.height);
     if (fromX >= toX || fromY >= toY)
         return;
-    const Bitmap source = bitmap;  // shares the pixels; keeps them if the target is the source
     std::vector<int> columns(static_cast<std::size_t>(toX - fromX));
     for (long long x = fromX; x < toX; ++x) {
         long long sx = (x - x0) * source.width() / aw;
@@ -237,13 +350,223 @@ void RasterCanvas::doStretchDraw(int left, int top, int right, int bottom, const
         if (dh < 0)
             sy = source.height() - 1 - sy;
         const QRgb* from = source.constScanLine(static_cast<int>(sy));
-        QRgb* to = target_.scanLine(static_cast<int>(y));
+        QRgb* to = t.bits + y * t.stride;
         for (long long x = fromX; x < toX; ++x)
             to[x] = from[columns[static_cast<std::size_t>(x - fromX)]];
     }
+    if (t.touched)
+        t.touched->touch(fromY, toY - 1, fromX, toX - 1);
 }
 
 void RasterCanvas::doBitBlt(int x, int y, int width, int height, const Bitmap& source, int sourceX, int sourceY,
                             RasterOp op) {
+    if (recording_) {
+        DrawingCall& call = record(CanvasOp::BitBlt, x, y, width, height);
+        call.start = {sourceX, sourceY};
+        call.rasterOp = op;
+        call.item = static_cast<std::uint32_t>(recording_->bitmaps.size());
+        recording_->bitmaps.push_back(source);
+        return;
+    }
+    if (band_) {
+        const PixelTarget& b = *band_;
+        blitIntoRows(b.bits, b.stride, b.width, b.top, b.height, x, y, width, height, source, sourceX, sourceY, op);
+        return;
+    }
     blitBitmap(target_, x, y, width, height, source, sourceX, sourceY, op);
+    if (touched_)
+        touched_->touch(y, static_cast<long long>(y) + height - 1, x, static_cast<long long>(x) + width - 1);
+}
+
+// ---- Recording and painting lists -------------------------------------------------------------
+
+void RasterCanvas::startRecording(DrawingList& list) { recording_ = &list; }
+
+void RasterCanvas::stopRecording() { recording_ = nullptr; }
+
+DrawingCall& RasterCanvas::record(CanvasOp op, int a, int b, int c, int d) {
+    DrawingCall& call = recording_->calls.emplace_back();
+    call.op = op;
+    call.a = a;
+    call.b = b;
+    call.c = c;
+    call.d = d;
+    call.layer = recordingLayer_;
+    call.pen = pen();
+    call.brush = brush();
+    call.backgroundMode = backgroundMode();
+    call.backgroundColour = backgroundColour();
+    call.textAlign = textAlign();
+    return call;
+}
+
+void RasterCanvas::recordPoints(CanvasOp op, std::span<const PixelPoint> points) {
+    DrawingCall& call = record(op);
+    call.first = static_cast<std::uint32_t>(recording_->points.size());
+    call.count = static_cast<std::uint32_t>(points.size());
+    recording_->points.insert(recording_->points.end(), points.begin(), points.end());
+}
+
+void RasterCanvas::paintCall(const DrawingList& list, const DrawingCall& call, const PaintFilter& filter) {
+    if (call.layer < filter.fromLayer || call.layer > filter.toLayer)
+        return;
+    Pen pen = call.pen;
+    Brush brush = call.brush;
+    Colour background = call.backgroundColour;
+    Colour pixel = call.colour;
+    if (filter.layerAsColour) {
+        const Colour marker = static_cast<Colour>(call.layer) & 0xFFFFFF;
+        pen.colour = brush.colour = background = pixel = marker;
+    }
+    setPen(pen);
+    setBrush(brush);
+    setBackgroundMode(call.backgroundMode);
+    setBackgroundColour(background);
+    setTextAlign(call.textAlign);
+    const std::span<const PixelPoint> points(list.points.data() + call.first, call.count);
+    switch (call.op) {
+    case CanvasOp::MoveTo: doMoveTo({call.a, call.b}); return;
+    case CanvasOp::LineTo: doLineTo(call.start, call.end); return;
+    case CanvasOp::Polyline: doPolyline(points); return;
+    case CanvasOp::SetPixel: doSetPixel(call.a, call.b, pixel); return;
+    case CanvasOp::Rectangle: doRectangle(call.a, call.b, call.c, call.d); return;
+    case CanvasOp::Ellipse: doEllipse(call.a, call.b, call.c, call.d); return;
+    case CanvasOp::Arc: doArc(call.a, call.b, call.c, call.d, call.start, call.end, false); return;
+    case CanvasOp::Pie: doArc(call.a, call.b, call.c, call.d, call.start, call.end, true); return;
+    case CanvasOp::Polygon: doPolygon(points); return;
+    case CanvasOp::PatBlt: doPatBlt(call.a, call.b, call.c, call.d); return;
+    case CanvasOp::TextOut: {
+        std::unique_lock<std::mutex> fonts(bandFontMutex(), std::defer_lock);
+        if (band_)
+            fonts.lock();
+        const DrawingText& text = list.texts[call.item];
+        CanvasFont font = text.font;
+        if (filter.layerAsColour)
+            font.colour = pixel;
+        if (pixelsPerInch() != text.pixelsPerInch)
+            setPixelsPerInch(text.pixelsPerInch);
+        if (!(this->font() == font))
+            setFont(font);
+        doTextOut(call.a, call.b, text.utf8);
+        return;
+    }
+    case CanvasOp::Draw: doDraw(call.a, call.b, list.bitmaps[call.item]); return;
+    case CanvasOp::StretchDraw: doStretchDraw(call.a, call.b, call.c, call.d, list.bitmaps[call.item]); return;
+    case CanvasOp::BitBlt:
+        doBitBlt(call.a, call.b, call.c, call.d, list.bitmaps[call.item], call.start.x, call.start.y, call.rasterOp);
+        return;
+    }
+}
+
+void RasterCanvas::paintList(const DrawingList& list, const PaintFilter& filter) {
+    DrawingList* const saved = recording_;
+    recording_ = nullptr;
+    for (const DrawingCall& call : list.calls)
+        paintCall(list, call, filter);
+    recording_ = saved;
+}
+
+namespace {
+
+// Bands of this many rows at the least: fewer rows per band would repeat each call's set-up more
+// often than the rows save.
+constexpr int MinimumBandRows = 32;
+// Twice as many bands as threads, so that a band crowded with shapes does not hold up the rest.
+constexpr int BandsPerThread = 2;
+constexpr long long AllRows = 1LL << 40;
+
+// A blit whose source is the target itself reads rows another band may be writing.
+bool readsItsTarget(const DrawingList& list, const Bitmap& target) {
+    for (const Bitmap& b : list.bitmaps)
+        if (!b.isNull() && b.image().constBits() == target.image().constBits())
+            return true;
+    return false;
+}
+
+struct RowRange {
+    long long first = -AllRows;
+    long long last = AllRows;
+};
+
+RowRange spanOf(long long a, long long b, long long margin) {
+    return {std::min(a, b) - margin, std::max(a, b) + margin};
+}
+
+// Rows a call may paint, with room for the pen. Texts, moves and broken lines count for every
+// row: a move starts the pattern of the lines after it, and each broken line carries it on to
+// the next, in every band.
+RowRange rowsOf(const DrawingList& list, const DrawingCall& call) {
+    const long long pen = call.pen.width + 1;
+    switch (call.op) {
+    case CanvasOp::MoveTo:
+    case CanvasOp::TextOut: return {};
+    case CanvasOp::LineTo:
+        if (call.pen.width == 1 && linePatternFor(call.pen.style).on != nullptr) return {};
+        return spanOf(call.start.y, call.end.y, pen);
+    case CanvasOp::SetPixel: return {call.b, call.b};
+    case CanvasOp::Rectangle:
+    case CanvasOp::Ellipse:
+    case CanvasOp::Arc:
+    case CanvasOp::Pie:
+    case CanvasOp::StretchDraw: return spanOf(call.b, call.d, pen);
+    case CanvasOp::PatBlt:
+    case CanvasOp::BitBlt: return spanOf(call.b, static_cast<long long>(call.b) + call.d, 1);
+    case CanvasOp::Draw: return spanOf(call.b, static_cast<long long>(call.b) + list.bitmaps[call.item].height(), 1);
+    case CanvasOp::Polyline:
+    case CanvasOp::Polygon: {
+        if (call.count == 0) return {0, -1};
+        long long low = AllRows, high = -AllRows;
+        for (std::uint32_t i = 0; i < call.count; ++i) {
+            low = std::min<long long>(low, list.points[call.first + i].y);
+            high = std::max<long long>(high, list.points[call.first + i].y);
+        }
+        return {low - pen, high + pen};
+    }
+    }
+    return {};
+}
+
+}  // namespace
+
+void RasterCanvas::paintListInBands(Bitmap& target, CanvasKind kind, const DrawingList& list, BandPool& pool,
+                                    const PaintFilter& filter) {
+    if (target.isNull() || list.calls.empty())
+        return;
+    const int rows = target.height();
+    const int bands = std::min(pool.threads() * BandsPerThread, std::max(1, rows / MinimumBandRows));
+    if (bands <= 1 || readsItsTarget(list, target)) {
+        RasterCanvas whole(target, kind);
+        whole.paintList(list, filter);
+        return;
+    }
+    auto bandTop = [&](long long band) { return rows * band / bands; };
+    // Each band walks only the calls that may reach its rows, in their order.
+    std::vector<std::vector<std::uint32_t>> callsOfBand(static_cast<std::size_t>(bands));
+    for (std::uint32_t i = 0; i < list.calls.size(); ++i) {
+        const DrawingCall& call = list.calls[i];
+        if (call.layer < filter.fromLayer || call.layer > filter.toLayer)
+            continue;
+        const RowRange r = rowsOf(list, call);
+        if (r.last < 0 || r.first >= rows)
+            continue;
+        const long long from = r.first <= 0 ? 0 : r.first * bands / rows;
+        const long long to = r.last >= rows - 1 ? bands - 1 : r.last * bands / rows;
+        for (long long band = std::max(0LL, from - 1); band <= std::min<long long>(bands - 1, to + 1); ++band)
+            if (bandTop(band) <= r.last && bandTop(band + 1) > r.first)
+                callsOfBand[static_cast<std::size_t>(band)].push_back(i);
+    }
+    // Every band shares these pixels; fetching them here, once, detaches a shared image before
+    // any thread writes.
+    PixelTarget all;
+    all.bits = target.scanLine(0);
+    all.stride = static_cast<int>(target.image().bytesPerLine() / 4);
+    all.width = target.width();
+    pool.run(bands, [&](int band) {
+        PixelTarget rowsOfBand = all;
+        rowsOfBand.top = static_cast<int>(bandTop(band));
+        rowsOfBand.height = static_cast<int>(bandTop(band + 1));
+        RasterCanvas canvas(target, kind, rowsOfBand);
+        for (const std::uint32_t i : callsOfBand[static_cast<std::size_t>(band)])
+            canvas.paintCall(list, list.calls[i], filter);
+    });
 }

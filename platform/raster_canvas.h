@@ -1,26 +1,57 @@
 // The plain canvas: GDI's drawing on the pixels of a Bitmap, antialiasing off. Lines, boxes,
 // ellipses, arcs, pies and polygons go through our rasterisers (raster_shapes.h); texts through
-// QPainter with the mapped fonts.
+// QPainter with the mapped fonts. The canvas can also keep its calls in a DrawingList and paint
+// such a list, whole or into bands of rows on the threads of a BandPool.
 #pragma once
 
+#include <climits>
 #include <optional>
 
 #include <QFont>
 #include <QFontMetrics>
 
+#include "platform/band_pool.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/drawing_list.h"
 #include "platform/raster_shapes.h"
 
 class RasterCanvas : public Canvas {
 public:
     // The bitmap must outlive the canvas. Resizing it is fine between calls.
     explicit RasterCanvas(Bitmap& target, CanvasKind kind = CanvasKind::Other);
+    ~RasterCanvas() override;
 
     Bitmap& bitmap() { return target_; }
     const Bitmap& bitmap() const { return target_; }
     int width() const override { return target_.width(); }
     int height() const override { return target_.height(); }
+
+    // While recording, the drawing calls are appended to `list` (tagged with the layer set last)
+    // instead of painted; measuring texts still works. The list must outlive the recording.
+    void startRecording(DrawingList& list);
+    void stopRecording();
+    bool recording() const { return recording_ != nullptr; }
+    void setRecordingLayer(std::int32_t layer) { recordingLayer_ = layer; }
+
+    // While set, every pixel written (and the box of every text and picture) is noted in
+    // `extents`, which must be sized to the bitmap's rows and outlive the setting.
+    void setTouched(RowExtents* extents) { touched_ = extents; }
+
+    // How a list is painted: only the calls of layers `fromLayer`..`toLayer`, and with
+    // `layerAsColour` every colour replaced by the call's layer number (a map of which layer
+    // painted each pixel last).
+    struct PaintFilter {
+        std::int32_t fromLayer = INT_MIN;
+        std::int32_t toLayer = INT_MAX;
+        bool layerAsColour = false;
+    };
+    // Paints the calls in order onto this canvas's bitmap, with this canvas's state afterwards
+    // being the last call's.
+    void paintList(const DrawingList& list, const PaintFilter& filter);
+    // The same in horizontal bands of rows, one canvas per band on the pool's threads.
+    static void paintListInBands(Bitmap& target, CanvasKind kind, const DrawingList& list, BandPool& pool,
+                                 const PaintFilter& filter);
 
 protected:
     void doMoveTo(PixelPoint to) override;
@@ -43,6 +74,14 @@ protected:
     void fontChanged() override;
 
 private:
+    // A canvas for rows top..bottom-1 of pixels fetched beforehand: it never touches the bitmap's
+    // image, so several of them may paint one bitmap at the same time.
+    RasterCanvas(Bitmap& target, CanvasKind kind, const PixelTarget& band);
+    // A new call with the canvas's state and the four numbers of its kind (drawing_list.h).
+    DrawingCall& record(CanvasOp op, int a = 0, int b = 0, int c = 0, int d = 0);
+    void recordPoints(CanvasOp op, std::span<const PixelPoint> points);
+    void paintCall(const DrawingList& list, const DrawingCall& call, const PaintFilter& filter);
+
     PixelTarget pixels();
     LinePaint linePaint() const;
     EllipsePaint ellipsePaint() const;
@@ -52,6 +91,10 @@ private:
     const QFontMetrics* metrics();
 
     Bitmap& target_;
+    std::optional<PixelTarget> band_;
+    DrawingList* recording_ = nullptr;
+    RowExtents* touched_ = nullptr;
+    std::int32_t recordingLayer_ = 0;
     long long linePhase_ = 0;  // pattern position carried from one lineTo to the next
     std::optional<QFont> qfont_;
     std::optional<QFontMetrics> qmetrics_;

@@ -552,7 +552,7 @@ void drawThinLine(PixelTarget& target, PixelPoint a, PixelPoint b, bool includeL
         return;
     const long long startPhase = phase;
     phase += count;
-    if (std::max(ax, bx) < 0 || std::min(ax, bx) >= target.width || std::max(ay, by) < 0 ||
+    if (std::max(ax, bx) < 0 || std::min(ax, bx) >= target.width || std::max(ay, by) < target.top ||
         std::min(ay, by) >= target.height)
         return;
     if (n == 0) {
@@ -564,25 +564,26 @@ void drawThinLine(PixelTarget& target, PixelPoint a, PixelPoint b, bool includeL
     const long long majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const long long minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
     const long long minorDelta = xMajor ? ady : adx;
-    const long long majorSize = xMajor ? target.width : target.height;
-    const long long minorSize = xMajor ? target.height : target.width;
+    // Inclusive ranges of the target along each axis.
+    const long long majorLow = xMajor ? 0 : target.top, majorHigh = (xMajor ? target.width : target.height) - 1;
+    const long long minorLow = xMajor ? target.top : 0, minorHigh = (xMajor ? target.height : target.width) - 1;
 
     // Steps whose major coordinate lies on the target.
     long long iFrom = 0, iTo = count - 1;
     if (majorStep > 0) {
-        iFrom = std::max(iFrom, -major0);
-        iTo = std::min(iTo, majorSize - 1 - major0);
+        iFrom = std::max(iFrom, majorLow - major0);
+        iTo = std::min(iTo, majorHigh - major0);
     } else {
-        iFrom = std::max(iFrom, major0 - (majorSize - 1));
-        iTo = std::min(iTo, major0);
+        iFrom = std::max(iFrom, major0 - majorHigh);
+        iTo = std::min(iTo, major0 - majorLow);
     }
     // Minor offset at step i: q(i) = i * minorDelta / n rounded half up, that is
     // floor((2 i minorDelta + n) / 2n). It never decreases, so the steps whose minor coordinate
     // lies on the target are one range too: cut it here once instead of testing every pixel.
     const long long den = 2 * n;
     {
-        const long long qLo = minorStep > 0 ? -minor0 : minor0 - (minorSize - 1);
-        const long long qHi = minorStep > 0 ? minorSize - 1 - minor0 : minor0;
+        const long long qLo = minorStep > 0 ? minorLow - minor0 : minor0 - minorHigh;
+        const long long qHi = minorStep > 0 ? minorHigh - minor0 : minor0 - minorLow;
         if (minorDelta == 0) {
             if (qLo > 0 || qHi < 0)
                 return;
@@ -599,18 +600,17 @@ void drawThinLine(PixelTarget& target, PixelPoint a, PixelPoint b, bool includeL
     const long long q = num / den;
     const long long x = xMajor ? major0 + majorStep * iFrom : minor0 + minorStep * q;
     const long long y = xMajor ? minor0 + minorStep * q : major0 + majorStep * iFrom;
-    // Bresenham on an offset into the pixels; every step stays on the target, so nothing is
-    // tested but the error term.
+    // Bresenham on an offset into the pixels.
     std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y * target.stride + x);
     const std::ptrdiff_t majorAdvance = xMajor ? majorStep : majorStep * target.stride;
     const std::ptrdiff_t minorAdvance = xMajor ? minorStep * target.stride : minorStep;
     const long long remStep = 2 * minorDelta;
     const long long steps = iTo - iFrom + 1;
-    QRgb* const bits = target.bits;
-    if (paint.pattern.on == nullptr) {
-        const QRgb colour = paint.colour;
+    // Every step stays on the target, so nothing is tested but the error term; `plot(at, k)` paints
+    // step k at the offset `at` into the pixels.
+    auto stepAlong = [&](auto plot) {
         for (long long k = 0;;) {
-            bits[at] = colour;
+            plot(at, k);
             if (++k == steps)
                 break;
             at += majorAdvance;
@@ -620,27 +620,36 @@ void drawThinLine(PixelTarget& target, PixelPoint a, PixelPoint b, bool includeL
                 at += minorAdvance;
             }
         }
-        return;
-    }
+    };
+    QRgb* const bits = target.bits;
     const bool* const on = paint.pattern.on;
     const long long length = paint.pattern.length;
-    long long index = (startPhase + iFrom) % length;
-    for (long long k = 0;;) {
+    const long long firstIndex = on ? (startPhase + iFrom) % length : 0;
+    if (target.touched != nullptr) {
+        // Noting each write: the few lines of a drag frame, never a whole redraw.
+        stepAlong([&](std::ptrdiff_t offset, long long k) {
+            const long long py = offset / target.stride, px = offset % target.stride;
+            if (on == nullptr || on[(firstIndex + k) % length])
+                target.put(px, py, paint.colour);
+            else if (paint.opaqueGaps)
+                target.put(px, py, paint.gapColour);
+        });
+        return;
+    }
+    if (on == nullptr) {
+        const QRgb colour = paint.colour;
+        stepAlong([&](std::ptrdiff_t offset, long long) { bits[offset] = colour; });
+        return;
+    }
+    long long index = firstIndex;
+    stepAlong([&](std::ptrdiff_t offset, long long) {
         if (on[index])
-            bits[at] = paint.colour;
+            bits[offset] = paint.colour;
         else if (paint.opaqueGaps)
-            bits[at] = paint.gapColour;
-        if (++k == steps)
-            break;
+            bits[offset] = paint.gapColour;
         if (++index == length)
             index = 0;
-        at += majorAdvance;
-        rem += remStep;
-        if (rem >= den) {
-            rem -= den;
-            at += minorAdvance;
-        }
-    }
+    });
 }
 
 void drawWideLine(PixelTarget& target, PixelPoint a, PixelPoint b, int width, QRgb colour) {
@@ -649,7 +658,7 @@ void drawWideLine(PixelTarget& target, PixelPoint a, PixelPoint b, int width, QR
     const double dx = x1 - x0, dy = y1 - y0;
     const double length = std::hypot(dx, dy);
     const double ux = length > 0.0 ? dx / length : 0.0, uy = length > 0.0 ? dy / length : 0.0;
-    const double rowTop = std::max(std::floor(std::min(y0, y1) - h), 0.0);
+    const double rowTop = std::max(std::floor(std::min(y0, y1) - h), static_cast<double>(target.top));
     const double rowBottom = std::min(std::ceil(std::max(y0, y1) + h), static_cast<double>(target.height) - 1.0);
     const double inf = std::numeric_limits<double>::infinity();
     for (double y = rowTop; y <= rowBottom; y += 1.0) {
@@ -705,7 +714,7 @@ void fillPolygonEvenOdd(PixelTarget& target, std::span<const PixelPoint> points,
         minY = std::min(minY, static_cast<double>(p.y));
         maxY = std::max(maxY, static_cast<double>(p.y));
     }
-    const long long first = std::max(0LL, static_cast<long long>(std::ceil(minY - 0.5)));
+    const long long first = std::max(static_cast<long long>(target.top), static_cast<long long>(std::ceil(minY - 0.5)));
     const long long last = std::min(static_cast<long long>(target.height) - 1, static_cast<long long>(std::ceil(maxY - 0.5)) - 1);
     std::vector<double> crossings;
     for (long long y = first; y <= last; ++y) {
@@ -755,7 +764,7 @@ void drawEllipseShape(PixelTarget& target, int left, int top, int right, int bot
     }
     const Sweep whole;
     const bool broken = paint.penWidth == 1 && paint.outline.pattern.on != nullptr;
-    const long long rowFrom = broken ? std::numeric_limits<long long>::min() / 4 : 0;
+    const long long rowFrom = broken ? std::numeric_limits<long long>::min() / 4 : target.top;
     const long long rowTo = broken ? std::numeric_limits<long long>::max() / 4 : target.height - 1;
     if (paint.outline.pattern.on == nullptr) {
         // A solid outline needs no order along the curve, and a row's outline and inside never
@@ -791,7 +800,7 @@ void drawEllipseSector(PixelTarget& target, int left, int top, int right, int bo
         return;
     const Sweep sweep = sweepBetween(g, start, end);
     const bool broken = paint.penWidth == 1 && paint.outline.pattern.on != nullptr;
-    const long long rowFrom = broken ? std::numeric_limits<long long>::min() / 4 : 0;
+    const long long rowFrom = broken ? std::numeric_limits<long long>::min() / 4 : target.top;
     const long long rowTo = broken ? std::numeric_limits<long long>::max() / 4 : target.height - 1;
     std::vector<EllipseRow> rows;
     g.forEachRow(paint.penWidth, rowFrom, rowTo, [&](const EllipseRow& row) {

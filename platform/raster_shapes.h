@@ -6,32 +6,66 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include <QRgb>
 
 #include "platform/canvas.h"
 
-// A view of the pixels being drawn; every write is clipped to it.
+// The columns written in each row, as the least and the greatest x: what a drag frame has to put
+// back and show. A row with right < left is untouched.
+struct RowExtents {
+    std::vector<int> left;
+    std::vector<int> right;
+    bool any = false;
+
+    void reset(int rows) {
+        left.assign(static_cast<std::size_t>(std::max(rows, 0)), 1 << 30);
+        right.assign(static_cast<std::size_t>(std::max(rows, 0)), -1);
+        any = false;
+    }
+    // Columns x0..x1 of rows y0..y1, cut to the rows kept.
+    void touch(long long y0, long long y1, long long x0, long long x1) {
+        y0 = std::max(y0, 0LL);
+        y1 = std::min(y1, static_cast<long long>(left.size()) - 1);
+        for (long long y = y0; y <= y1; ++y) {
+            const auto row = static_cast<std::size_t>(y);
+            left[row] = std::min(left[row], static_cast<int>(x0));
+            right[row] = std::max(right[row], static_cast<int>(x1));
+            any = true;
+        }
+    }
+};
+
+// A view of the pixels being drawn; every write is clipped to it: columns 0..width-1 and rows
+// top..height-1 (a band of rows painted on its own thread has top > 0; bits is still row 0).
 struct PixelTarget {
     QRgb* bits = nullptr;
     int stride = 0;  // pixels per row
     int width = 0;
     int height = 0;
+    int top = 0;
+    RowExtents* touched = nullptr;  // when set, every write is noted in it
 
-    bool contains(long long x, long long y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    bool contains(long long x, long long y) const { return x >= 0 && y >= top && x < width && y < height; }
     void put(long long x, long long y, QRgb c) {
-        if (contains(x, y))
+        if (contains(x, y)) {
             bits[y * stride + x] = c;
+            if (touched)
+                touched->touch(y, y, x, x);
+        }
     }
     // Pixels x0..x1 of row y, inclusive, clipped. Inline: fills and outlines call it per row.
     void span(long long y, long long x0, long long x1, QRgb c) {
-        if (y < 0 || y >= height)
+        if (y < top || y >= height)
             return;
         x0 = std::max(x0, 0LL);
         x1 = std::min(x1, static_cast<long long>(width) - 1);
         if (x0 <= x1) {
             QRgb* row = bits + y * stride;
             std::fill(row + x0, row + x1 + 1, c);
+            if (touched)
+                touched->touch(y, y, x0, x1);
         }
     }
 };

@@ -9,22 +9,6 @@
 
 #include "platform/canvas.h"
 
-enum class CanvasOp : std::int32_t {
-    MoveTo = 0,
-    LineTo = 1,
-    Polyline = 2,
-    SetPixel = 3,
-    Rectangle = 4,
-    Ellipse = 5,
-    Arc = 6,
-    Pie = 7,
-    Polygon = 8,
-    PatBlt = 9,
-    TextOut = 10,
-    Draw = 11,
-    StretchDraw = 12,
-    BitBlt = 13,
-};
 const char* canvasOpName(CanvasOp op);
 
 // `points` by operation:

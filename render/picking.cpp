@@ -300,6 +300,8 @@ void restoreHintBackground() {
     blitBitmap(redrawPipeline->backBuffer, hintRectangle.left, hintRectangle.top,
                hintRectangle.right - hintRectangle.left, hintRectangle.bottom - hintRectangle.top, hintBackground, 0,
                0, RasterOp::Copy);
+    redrawPipeline->noteBackBufferWrite(hintRectangle.left, hintRectangle.top, hintRectangle.right,
+                                        hintRectangle.bottom);
 }
 
 std::string labelTextOf(const elem* e) {

@@ -9,6 +9,7 @@
 #include "render/view.h"
 
 #include <algorithm>
+#include <functional>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/recompute/recompute.h"
 #include "engine/options/tool_codes.h"
 #include "platform/raster_canvas.h"
+#include "render/drag_cache.h"
 #include "render/draw_primitives.h"
 #include "render/picking.h"
 #include "render/view.h"
@@ -107,35 +109,86 @@ bool highlightsDue(const Canvas* canvas) {
     return p && !p->dragging && !p->rubberBandActive && isBackCanvas(canvas);
 }
 
-void drawLinePass(Canvas& canvas, elem* stop, bool highlights) {
+// The elements a pass draws: the list up to `stop`, or during a cached drag the list without the
+// elements that move, or only those (kept in list order at the drag's start).
+struct PassElements {
+    DragShare share = DragShare::All;
+    elem* stop = nullptr;
+    std::span<elem* const> moving;
+
+    template <typename F>
+    void forEach(F f) const {
+        if (share == DragShare::Moving) {
+            for (elem* e : moving) f(e);
+            return;
+        }
+        for (elem* e = currentDocument->firstElement; e && e != stop; e = e->nextElement)
+            if (share == DragShare::All || !movesWithDrag(e)) f(e);
+    }
+};
+
+void fillPass(Canvas& canvas, const PassElements& elements) {
+    const Documento_zema* d = currentDocument;
+    elements.forEach([&](elem* e) {
+        if (e->colourDriver) applyParametricColour(e, 0);
+        if (e->mode < 0 || !isDrawable(e)) return;
+        const std::int32_t elementClass = classOfKind(e->kind);
+        if (elementClass == ClassPoligono || elementClass == ClassCircunferencia)
+            drawElement(canvas, e, ColourBlack, e->style);
+        else if (elementClass == ClassAngulo)
+            drawElement(canvas, e, asColour(d->backgroundColour), e->style);
+    });
+}
+
+void drawLinePass(Canvas& canvas, const PassElements& elements, bool highlights) {
     const Documento_zema* d = currentDocument;
     const Colour selection = asColour(d->selectionColour);
     const Colour background = asColour(d->backgroundColour);
-    for (elem* e = d->firstElement; e && e != stop; e = e->nextElement) {
+    elements.forEach([&](elem* e) {
         const std::int32_t elementClass = classOfKind(e->kind);
         const FillSuspension noFill(e, elementClass);
-        if (elementClass <= ClassPunto || !isDrawable(e)) continue;
+        if (elementClass <= ClassPunto || !isDrawable(e)) return;
         if (highlights && e->selected) {
             if (isTextBearing(e)) {
                 // The box takes the selection colour and the text the background's.
                 const ScopedValue<std::int32_t> box(e->style, d->selectionColour);
                 drawElement(canvas, e, background, -1);
-                continue;
+                return;
             }
             drawElement(canvas, e, selection, (e->kind == KindBitmap || e->style == 2) ? -2 : -1);
         }
         drawElement(canvas, e, drawingColour(e), e->style);
-    }
+    });
 }
 
-void drawPointPass(Canvas& canvas, elem* stop, bool highlights) {
+void drawPointPass(Canvas& canvas, const PassElements& elements, bool highlights) {
     const Documento_zema* d = currentDocument;
     const Colour selection = asColour(d->selectionColour);
-    for (elem* e = d->firstElement; e && e != stop; e = e->nextElement) {
-        if (classOfKind(e->kind) != ClassPunto || !isDrawable(e)) continue;
+    elements.forEach([&](elem* e) {
+        if (classOfKind(e->kind) != ClassPunto || !isDrawable(e)) return;
         if (highlights && e->selected) drawElement(canvas, e, selection, -1);
         drawElement(canvas, e, drawingColour(e), e->style);
-    }
+    });
+}
+
+// Tags the calls a recording canvas keeps with the layer they belong to.
+void enterLayer(Canvas& canvas, std::int32_t layer) {
+    if (auto* raster = dynamic_cast<RasterCanvas*>(&canvas); raster && raster->recording())
+        raster->setRecordingLayer(layer);
+}
+
+void drawLayers(Canvas& canvas, const PassElements& elements, const std::function<void(int)>& afterLayer) {
+    enterLayer(canvas, DrawLayerFills);
+    fillPass(canvas, elements);
+    if (afterLayer) afterLayer(DrawLayerFills);
+    const bool highlights = highlightsDue(&canvas);
+    enterLayer(canvas, DrawLayerLines);
+    drawLinePass(canvas, elements, highlights);
+    if (afterLayer) afterLayer(DrawLayerLines);
+    enterLayer(canvas, DrawLayerPoints);
+    drawPointPass(canvas, elements, highlights);  // points always lie on top
+    if (afterLayer) afterLayer(DrawLayerPoints);
+    enterLayer(canvas, DrawLayerOverlays);
 }
 
 void drawOverlays() {
@@ -186,6 +239,34 @@ void RedrawPipeline::createBuffers(int width, int height) {
     traceLayer = Bitmap(screenWidth + 1, screenHeight + 1, ColourWhite);
     backCanvas = std::make_unique<RasterCanvas>(backBuffer, CanvasKind::Back);
     traceCanvas = std::make_unique<RasterCanvas>(traceLayer, CanvasKind::Trace);
+    if (!bandPool) bandPool = std::make_unique<BandPool>();
+    dropDragCache();
+}
+
+RedrawPipeline::RedrawPipeline() = default;
+RedrawPipeline::~RedrawPipeline() = default;
+
+void RedrawPipeline::dropDragCache() {
+    if (dragCache) dragCache->drop(*this);
+}
+
+void RedrawPipeline::noteBackBufferWrite(int left, int top, int right, int bottom) {
+    if (dragCache) dragCache->note(left, top, right, bottom);
+}
+
+std::vector<QRect> RedrawPipeline::takeChangedRects() {
+    if (dragCache && dragCache->alive()) return dragCache->takeShown();
+    return {QRect(0, 0, backBuffer.width(), backBuffer.height())};
+}
+
+int drawDragFrame(Canvas* canvas) {
+    RedrawPipeline* p = redrawPipeline;
+    if (!p || !p->dragging || !currentDocument || !p->bandPool || !isBackCanvas(canvas) || usesOpenGL(canvas)) return 0;
+    auto* raster = dynamic_cast<RasterCanvas*>(canvas);
+    if (!raster || raster->recording()) return 0;
+    if (!p->dragCache) p->dragCache = std::make_unique<DragCache>();
+    p->dragCache->drawFrame(*p, *raster);
+    return 1;
 }
 
 int isBackCanvas(const Canvas* canvas) {
@@ -239,24 +320,84 @@ void recomputeAndRedraw(Canvas* canvas, elem* stop, int refreshHover) {
 
 void recomputeMarkedAndRedraw(Canvas* canvas, int refreshHover) {
     if (redrawPipeline) redrawPipeline->hoverActive = 0;
-    recomputeMarkedPass();
-    redrawConstruction(canvas, nullptr);
+    // Within a drag the marks stay those of its first frame, which the cache keeps.
+    const RedrawPipeline* p = redrawPipeline;
+    if (p && p->dragging && p->dragCache && isBackCanvas(canvas) && p->dragCache->holds(*p))
+        p->dragCache->recomputeMarked();
+    else
+        recomputeMarkedPass();
+    if (!drawDragFrame(canvas)) redrawConstruction(canvas, nullptr);
     if (refreshHover) updateHoverPick();
+}
+
+namespace {
+
+void drawConstruction(Canvas& canvas, elem* stop) {
+    if (!isPrinterCanvas(&canvas)) clearCanvas(canvas);
+    if (!currentDocument) return;
+    if (usesOpenGL(&canvas) && smoothTwins.finish) smoothTwins.finish(canvas);
+    drawLayers(canvas, PassElements{DragShare::All, stop, {}}, {});
+    drawOverlaysAndTraces(canvas);
+}
+
+// The back buffer's plain canvas when its redraw can be painted in bands: not on the smooth path,
+// which paints with QPainter straight into the image.
+RasterCanvas* bandedCanvas(Canvas* canvas) {
+    RedrawPipeline* p = redrawPipeline;
+    if (!p || !p->bandPool || !isBackCanvas(canvas) || usesOpenGL(canvas)) return nullptr;
+    auto* raster = dynamic_cast<RasterCanvas*>(canvas);
+    return raster && !raster->recording() ? raster : nullptr;
+}
+
+// Stops the recording however the drawing is left.
+class RecordingScope {
+public:
+    RecordingScope(RasterCanvas& canvas, DrawingList& list) : canvas_(canvas) { canvas_.startRecording(list); }
+    ~RecordingScope() { canvas_.stopRecording(); }
+    RecordingScope(const RecordingScope&) = delete;
+    RecordingScope& operator=(const RecordingScope&) = delete;
+
+private:
+    RasterCanvas& canvas_;
+};
+
+}  // namespace
+
+int movesWithDrag(const elem* e) {
+    if (e->mark || e->colourDriver || isTextBearing(e)) return 1;
+    const std::int32_t elementClass = classOfKind(e->kind);
+    return elementClass == ClassIteracion || elementClass == ClassBitmap ? 1 : 0;
+}
+
+void drawConstructionLayers(Canvas& canvas, DragShare share, std::span<elem* const> moving,
+                            const std::function<void(int)>& afterLayer) {
+    if (!currentDocument) return;
+    drawLayers(canvas, PassElements{share, nullptr, moving}, afterLayer);
+}
+
+void drawOverlaysAndTraces(Canvas& canvas) {
+    drawOverlays();
+    drawTraceLayer(canvas);
+    if (isBackCanvas(&canvas)) drawRubberBand();
 }
 
 void redrawConstruction(Canvas* canvas, elem* stop) {
     if (redrawPipeline) redrawPipeline->hoverActive = 0;
     if (!canvas) return;
-    if (!isPrinterCanvas(canvas)) clearCanvas(*canvas);
-    if (!currentDocument) return;
-    if (usesOpenGL(canvas) && smoothTwins.finish) smoothTwins.finish(*canvas);
-    drawFillPass(*canvas, stop);
-    const bool highlights = highlightsDue(canvas);
-    drawLinePass(*canvas, stop, highlights);
-    drawPointPass(*canvas, stop, highlights);  // points always lie on top
-    drawOverlays();
-    drawTraceLayer(*canvas);
-    if (isBackCanvas(canvas)) drawRubberBand();
+    if (redrawPipeline && isBackCanvas(canvas)) redrawPipeline->dropDragCache();
+    RasterCanvas* banded = bandedCanvas(canvas);
+    if (!banded) {
+        drawConstruction(*canvas, stop);
+        return;
+    }
+    RedrawPipeline& p = *redrawPipeline;
+    p.drawingList.clear();
+    {
+        const RecordingScope recording(*banded, p.drawingList);
+        drawConstruction(*canvas, stop);
+    }
+    RasterCanvas::paintListInBands(p.backBuffer, CanvasKind::Back, p.drawingList, *p.bandPool, {});
+    p.drawingList.clear();  // lets go of the bitmaps it shared (the trace layer is drawn again)
 }
 
 void clearCanvas(Canvas& canvas) {
@@ -276,17 +417,8 @@ void clearCanvas(Canvas& canvas) {
 }
 
 void drawFillPass(Canvas& canvas, elem* stop) {
-    const Documento_zema* d = currentDocument;
-    if (!d) return;
-    for (elem* e = d->firstElement; e && e != stop; e = e->nextElement) {
-        if (e->colourDriver) applyParametricColour(e, 0);
-        if (e->mode < 0 || !isDrawable(e)) continue;
-        const std::int32_t elementClass = classOfKind(e->kind);
-        if (elementClass == ClassPoligono || elementClass == ClassCircunferencia)
-            drawElement(canvas, e, ColourBlack, e->style);
-        else if (elementClass == ClassAngulo)
-            drawElement(canvas, e, asColour(d->backgroundColour), e->style);
-    }
+    if (!currentDocument) return;
+    fillPass(canvas, PassElements{DragShare::All, stop, {}});
 }
 
 void drawNameLabels(Canvas& canvas, elem* stop) {

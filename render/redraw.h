@@ -4,24 +4,39 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "engine/model/documento.h"
 #include "engine/model/elem.h"
 #include "engine/model/point.h"
+#include "platform/band_pool.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/drawing_list.h"
 
 // Which canvases are the main view's, and what of the windows the redraw reads. The main window
 // owns one and installs it in `redrawPipeline`; tests make their own. Only the back buffer and
 // the trace layer are owned here; the printer's canvas lives while a print job runs.
+class DragCache;
+
 struct RedrawPipeline {
-    RedrawPipeline() = default;
+    RedrawPipeline();
+    ~RedrawPipeline();
     RedrawPipeline(const RedrawPipeline&) = delete;
     RedrawPipeline& operator=(const RedrawPipeline&) = delete;
 
     // Back buffer and trace layer of the screen size plus one pixel, each with a plain canvas.
     void createBuffers(int screenWidth, int screenHeight);
+    // The parts of the back buffer the redraws since the last call may have changed, for a paint
+    // of the widget that copies no more than that: all of it unless a drag draws from its cache.
+    std::vector<QRect> takeChangedRects();
+    // Anything but a drag frame that draws the construction lets the drag's cache go.
+    void dropDragCache();
+    // A write into the back buffer past its canvas (the hover hint's background put back).
+    void noteBackBufferWrite(int left, int top, int right, int bottom);
 
     int screenWidth = 0;
     int screenHeight = 0;
@@ -31,6 +46,12 @@ struct RedrawPipeline {
     std::unique_ptr<Canvas> backCanvas;
     std::unique_ptr<Canvas> traceCanvas;
     Canvas* printerCanvas = nullptr;
+    // A redraw of the back buffer is recorded into `drawingList` and painted in bands of rows on
+    // the pool's threads; the elements are only read while the bands paint.
+    std::unique_ptr<BandPool> bandPool;
+    DrawingList drawingList;
+    // What stays still during the current drag, drawn once (render/drag_cache.h).
+    std::unique_ptr<DragCache> dragCache;
 
     // Both smooth contexts exist (the smooth path sets it); until then everything is drawn plainly.
     std::int32_t openGlReady = 0;
@@ -79,9 +100,36 @@ Colour printerColour(Colour c);
 // Recomputes the list up to, not including, `stop` (null = all), redraws the same elements, and
 // with `refreshHover` picks again under the pointer.
 void recomputeAndRedraw(Canvas* canvas, elem* stop, int refreshHover);
-// The same for a drag: only the marked elements are recomputed; the whole list is redrawn.
+// The same for a drag: only the marked elements are recomputed. On the back canvas while dragging
+// the frame comes from the drag's cache (what stays still is drawn once per drag, then only what
+// moves), the same picture as a whole redraw but where a moving and a still element of one layer
+// overlap: there the moving one lies on top. Elsewhere the whole list is redrawn.
 void recomputeMarkedAndRedraw(Canvas* canvas, int refreshHover);
 void redrawConstruction(Canvas* canvas, elem* stop);
+
+// --- Drawing while a drag moves part of the construction ---------------------------------------
+
+// The layers of a redraw, bottom to top; the calls of a recording canvas carry them.
+constexpr std::int32_t DrawLayerFills = 0;
+constexpr std::int32_t DrawLayerLines = 1;  // lines, curves, texts and every other non-point
+constexpr std::int32_t DrawLayerPoints = 2;
+constexpr std::int32_t DrawLayerOverlays = 3;
+
+// Which elements a redraw draws: all, or during a drag those that stay or those that move.
+enum class DragShare : std::int32_t { All = 0, Still = 1, Moving = 2 };
+// 1 when the element may look different from one frame of the current drag to the next: it is
+// marked (it moves or depends on what moves), its colour follows a value, or it is a text, a
+// picture or an iteration, whose dependence is not followed by the marks.
+int movesWithDrag(const elem* e);
+// The fill, line and point layers of the elements of `share` (for Moving, the `moving` ones in
+// their order), as a redraw draws them; `afterLayer(layer)` runs after each layer.
+void drawConstructionLayers(Canvas& canvas, DragShare share, std::span<elem* const> moving,
+                            const std::function<void(int)>& afterLayer);
+// What every redraw of a canvas draws over the layers: overlays, traces, the rubber band.
+void drawOverlaysAndTraces(Canvas& canvas);
+// A frame of the current drag drawn from the drag's cache on the back canvas; 0 when the cache
+// cannot serve (not dragging, another canvas, the smooth path) and a full redraw is due.
+int drawDragFrame(Canvas* canvas);
 
 void drawElement(Canvas& canvas, elem* e, Colour colour, int style);
 void clearCanvas(Canvas& canvas);

@@ -127,21 +127,28 @@ struct WalkScope {
 
 // The walk keeps the flags clear between elements, so each element starts clean without the cost
 // of clearing before every one; the caller's flags are put back at the end.
-template <typename Select>
-void walk(elem* head, elem* stop, Select&& select) {
+template <typename Each>
+void walkElements(Each&& each) {
     const WalkScope scope;
     fexcept_t outer;
     std::fegetexceptflag(&outer, FaultFlags);
     std::feclearexcept(FaultFlags);
-    for (elem* e = head; e && e != stop; e = e->nextElement) {
-        if (!select(e)) continue;
+    each([](elem* e) {
         dispatch(e);
         if (std::fetestexcept(FaultFlags)) {
             markFaulted(e);
             std::feclearexcept(FaultFlags);
         }
-    }
+    });
     std::fesetexceptflag(&outer, FaultFlags);
+}
+
+template <typename Select>
+void walk(elem* head, elem* stop, Select&& select) {
+    walkElements([&](auto recompute) {
+        for (elem* e = head; e && e != stop; e = e->nextElement)
+            if (select(e)) recompute(e);
+    });
 }
 
 }  // namespace
@@ -162,6 +169,12 @@ void recomputeListUpTo(elem* head, elem* stop) {
 
 void recomputeMarkedInList(elem* head) {
     walk(head, nullptr, [](const elem* e) { return e->mark != 0; });
+}
+
+void recomputeElementsInOrder(const std::vector<elem*>& elements) {
+    walkElements([&](auto recompute) {
+        for (elem* e : elements) recompute(e);
+    });
 }
 
 void recomputationPass(elem* stop) { recomputeListUpTo(currentListHead(), stop); }

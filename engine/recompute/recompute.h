@@ -26,6 +26,9 @@ void recomputeMarkedPass();
 // The same walks over any list (an iteration's private copy, a scratch list).
 void recomputeListUpTo(elem* head, elem* stop);
 void recomputeMarkedInList(elem* head);
+// The marked pass when the marked elements are already known, in list order (a drag keeps them
+// from its first frame): the same result without walking the rest of the list.
+void recomputeElementsInOrder(const std::vector<elem*>& elements);
 
 // ---- Shared by every group of kinds ------------------------------------------------------------
 

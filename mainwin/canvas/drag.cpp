@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "engine/geometry/coordinates.h"
 #include "engine/model/documento.h"
@@ -15,6 +16,7 @@
 #include "engine/recompute/recompute.h"
 #include "mainwin/canvas/canvas_services.h"
 #include "mainwin/canvas/canvas_state_machine.h"
+#include "render/redraw.h"
 
 namespace {
 
@@ -63,6 +65,8 @@ void CanvasStateMachine::beginDrag() {
     Documento_zema* d = currentDocument;
     if (!d) return;
     const Point p = mapScreenToWorld(lastMouseX, lastMouseY);
+    // A new drag marks its own elements: what the last one kept still may move now.
+    if (redrawPipeline) redrawPipeline->dropDragCache();
     clearDependencyMarks();
     elem* h = hitList[0];
     if (!h) return;
@@ -287,13 +291,17 @@ void CanvasStateMachine::dragTracedPoint(elem* h, elem* locusElement, Point p) {
                 double best = saved;
                 double bestDistance = std::numeric_limits<double>::infinity();
                 const double step = (b - a) / ParameterSearchSteps;
+                // What each try recomputes, in list order up to the point: gathered once rather
+                // than walking the whole list on every try.
+                std::vector<elem*> sweep;
+                for (elem* e = head; e; e = e->nextElement) {
+                    const bool sameDriverLocus = e->kind == KindLugarGeometrico && e->parent2 == driver;
+                    if (e->mark && !sameDriverLocus) sweep.push_back(e);
+                    if (e == h) break;
+                }
                 for (int k = 0; k <= ParameterSearchSteps; ++k) {
                     driver->y2 = k == ParameterSearchSteps ? b : a + step * k;
-                    for (elem* e = head; e; e = e->nextElement) {
-                        const bool sameDriverLocus = e->kind == KindLugarGeometrico && e->parent2 == driver;
-                        if (e->mark && !sameDriverLocus) recomputeElement(e);
-                        if (e == h) break;
-                    }
+                    for (elem* e : sweep) recomputeElement(e);
                     if (!h->defined) continue;
                     const double d = computeDistance(positionOf(h), p);
                     if (d < bestDistance) {
