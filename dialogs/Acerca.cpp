@@ -25,7 +25,7 @@
 #include "document/qt/help.h"
 #include "document/text_scrambler.h"
 #include "mainwin/PRINCIP.h"
-#include "mainwin/cursors.h"
+#include "mainwin/frame/cursors.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "engine/options/program_options.h"
 #include "mainwin/PRINCIP.h"
 #include "mainwin/canvas/canvas_services.h"
-#include "mainwin/canvas_area.h"
-#include "mainwin/cursors.h"
+#include "mainwin/frame/canvas_area.h"
+#include "mainwin/frame/cursors.h"
 #include "render/redraw.h"
 #include "render/view.h"
 

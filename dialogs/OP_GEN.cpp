@@ -25,8 +25,8 @@
 #include "engine/model/documento.h"
 #include "engine/options/program_options.h"
 #include "mainwin/PRINCIP.h"
-#include "mainwin/document_steps.h"
-#include "mainwin/tool_buttons.h"
+#include "mainwin/commands/document_steps.h"
+#include "mainwin/frame/tool_buttons.h"
 #include "platform/bitmap.h"
 #include "render/view.h"
 

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "dialogs/window_helpers.h"
-#include "mainwin/dialog_launchers.h"
+#include "mainwin/commands/dialog_launchers.h"
 #include "platform/bitmap.h"
 #include "render/view.h"
 

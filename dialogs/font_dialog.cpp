@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-#include "mainwin/dialog_port.h"
+#include "mainwin/commands/dialog_port.h"
 #include "platform/bitmap.h"
 #include "platform/canvas_font.h"
 

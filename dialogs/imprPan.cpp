@@ -23,7 +23,7 @@
 #include "engine/model/documento.h"
 #include "engine/options/program_options.h"
 #include "mainwin/PRINCIP.h"
-#include "mainwin/cursors.h"
+#include "mainwin/frame/cursors.h"
 #include "render/redraw.h"
 #include "render/view.h"
 

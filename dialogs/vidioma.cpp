@@ -13,7 +13,7 @@
 #include "dialogs/window_helpers.h"
 #include "document/language_file.h"
 #include "mainwin/PRINCIP.h"
-#include "mainwin/dialog_port.h"
+#include "mainwin/commands/dialog_port.h"
 
 TV_selidioma::TV_selidioma(QWidget* owner, const std::vector<std::string>& names) : QDialog(owner) {
     setObjectName(QStringLiteral("TV_selidioma"));

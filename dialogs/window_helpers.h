@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "mainwin/dialog_port.h"
+#include "mainwin/commands/dialog_port.h"
 
 class QEvent;
 class QWidget;

@@ -18,7 +18,7 @@
 
 #include "document/element_clipboard.h"
 #include "engine/options/tool_codes.h"
-#include "mainwin/dialog_port.h"
+#include "mainwin/commands/dialog_port.h"
 
 class QAction;
 class QActionGroup;

@@ -20,8 +20,8 @@
 #include "mainwin/canvas/canvas_state_machine.h"
 #include "mainwin/canvas/scroll_view.h"
 #include "mainwin/canvas/special_tool_steps.h"
-#include "mainwin/cursors.h"
-#include "mainwin/dialog_launchers.h"
+#include "mainwin/frame/cursors.h"
+#include "mainwin/commands/dialog_launchers.h"
 
 namespace {
 

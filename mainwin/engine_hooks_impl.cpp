@@ -12,7 +12,7 @@
 #include "engine/geometry/coordinates.h"
 #include "mainwin/PRINCIP.h"
 #include "mainwin/canvas/buttons_and_blink.h"
-#include "mainwin/canvas_area.h"
+#include "mainwin/frame/canvas_area.h"
 #include "render/picking.h"
 #include "render/redraw.h"
 

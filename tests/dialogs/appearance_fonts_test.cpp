@@ -21,7 +21,7 @@
 #include "dialogs/clickable_label.h"
 #include "dialogs/font_dialog.h"
 #include "engine/options/program_options.h"
-#include "mainwin/options_commands.h"
+#include "mainwin/commands/options_commands.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "dialogs/vlista.h"
 #include "document/undo_redo.h"
 #include "engine/recompute/recompute.h"
-#include "mainwin/dialog_launchers.h"
+#include "mainwin/commands/dialog_launchers.h"
 
 namespace {
 

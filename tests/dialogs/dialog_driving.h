@@ -19,7 +19,7 @@
 
 #include "document/options_file.h"
 #include "mainwin/PRINCIP.h"
-#include "mainwin/canvas_area.h"
+#include "mainwin/frame/canvas_area.h"
 
 inline void chooseTab(QTabWidget* tabs, int index) {
     QTabBar* bar = tabs->tabBar();

@@ -15,7 +15,7 @@
 #include "dialogs/integer_text.h"
 #include "dialogs/up_down.h"
 #include "engine/options/program_options.h"
-#include "mainwin/options_commands.h"
+#include "mainwin/commands/options_commands.h"
 #include "render/redraw.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "dialogs/fcolpar.h"
 #include "engine/geometry/coordinates.h"
 #include "engine/recompute/recompute.h"
-#include "mainwin/dialog_launchers.h"
+#include "mainwin/commands/dialog_launchers.h"
 #include "render/redraw.h"
 #include "render/view.h"
 

@@ -15,7 +15,7 @@
 #include "engine/model/element_list.h"
 #include "engine/options/program_options.h"
 #include "engine/recompute/recompute.h"
-#include "mainwin/canvas_area.h"
+#include "mainwin/frame/canvas_area.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "engine/geometry/coordinates.h"
 #include "engine/recompute/recompute.h"
 #include "engine/texts/display_texts.h"
-#include "mainwin/dialog_launchers.h"
+#include "mainwin/commands/dialog_launchers.h"
 
 namespace {
 

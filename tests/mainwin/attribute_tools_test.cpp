@@ -17,7 +17,7 @@
 #include "engine/recompute/recompute.h"
 #include "mainwin/canvas/attribute_tools.h"
 #include "mainwin/canvas/canvas_state_machine.h"
-#include "mainwin/palettes.h"
+#include "mainwin/frame/palettes.h"
 #include "render/picking.h"
 #include "started_window_fixture.h"
 

@@ -26,7 +26,7 @@
 #include "engine/model/element_list.h"
 #include "engine/texts/text_tables.h"
 #include "form_fixture.h"
-#include "mainwin/dialog_port.h"
+#include "mainwin/commands/dialog_port.h"
 
 // Answers in the order the program asks; a question nobody scripted fails the test and cancels.
 class ScriptedDialogs final : public DialogPort {

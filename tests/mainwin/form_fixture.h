@@ -11,7 +11,7 @@
 #include "engine/model/documento.h"
 #include "engine/options/program_options.h"
 #include "mainwin/PRINCIP.h"
-#include "mainwin/canvas_area.h"
+#include "mainwin/frame/canvas_area.h"
 
 class FormTest : public ::testing::Test {
 protected:

@@ -10,7 +10,7 @@
 #include "engine/options/program_options.h"
 #include "engine/recompute/recompute.h"
 #include "dialogs/calc.h"
-#include "mainwin/dialog_launchers.h"
+#include "mainwin/commands/dialog_launchers.h"
 #include "started_window_fixture.h"
 
 namespace {

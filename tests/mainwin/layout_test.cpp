@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "form_fixture.h"
-#include "mainwin/glyphs.h"
-#include "mainwin/tool_buttons.h"
+#include "mainwin/frame/glyphs.h"
+#include "mainwin/frame/tool_buttons.h"
 
 namespace {
 

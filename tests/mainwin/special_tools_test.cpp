@@ -17,7 +17,7 @@
 #include "engine/geometry/coordinates.h"
 #include "engine/options/program_options.h"
 #include "engine/recompute/recompute.h"
-#include "mainwin/dialog_launchers.h"
+#include "mainwin/commands/dialog_launchers.h"
 #include "render/redraw.h"
 #include "started_window_fixture.h"
 

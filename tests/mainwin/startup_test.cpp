@@ -28,7 +28,7 @@
 #include "engine/geometry/coordinates.h"
 #include "engine/constructions/create_element.h"
 #include "engine/model/engine_hooks.h"
-#include "mainwin/cursors.h"
+#include "mainwin/frame/cursors.h"
 #include "mainwin/engine_hooks_impl.h"
 #include "mainwin/startup.h"
 #include "render/picking.h"

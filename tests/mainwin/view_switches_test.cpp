@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 #include "form_fixture.h"
-#include "mainwin/tool_buttons.h"
+#include "mainwin/frame/tool_buttons.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // "Guardar opciones" on the main window.
-#include "mainwin/options_commands.h"
+#include "mainwin/commands/options_commands.h"
 
 #include <QRect>
 
 #include "document/startup_settings.h"
 #include "engine/texts/text_tables.h"
 #include "mainwin/PRINCIP.h"
-#include "mainwin/dialog_port.h"
+#include "mainwin/commands/dialog_port.h"
 
 void saveOptionsFromMenu(TForm1& form) {
     SaveOptionsHooks hooks;

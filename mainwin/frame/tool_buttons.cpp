@@ -1,5 +1,5 @@
 // The layout tables of the main window's speed buttons and palettes, and the helpers that read them.
-#include "mainwin/tool_buttons.h"
+#include "mainwin/frame/tool_buttons.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The pop-out palettes of the main window: holding a palette's parent button for 200 ms shows the
 // palette, moving over it presses a sub-button, releasing takes that choice; a plain click takes the
 // choice the palette gave last. The colour palette also opens the colour dialog.
-#include "mainwin/palettes.h"
+#include "mainwin/frame/palettes.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -12,9 +12,9 @@
 #include "engine/options/program_options.h"
 #include "mainwin/PRINCIP.h"
 #include "mainwin/canvas/canvas_state_machine.h"
-#include "mainwin/dialog_launchers.h"
-#include "mainwin/glyphs.h"
-#include "mainwin/tool_buttons.h"
+#include "mainwin/commands/dialog_launchers.h"
+#include "mainwin/frame/glyphs.h"
+#include "mainwin/frame/tool_buttons.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Qt events of the client area and the canvas turned into TForm1's plain calls.
-#include "mainwin/canvas_area.h"
+#include "mainwin/frame/canvas_area.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

@@ -12,8 +12,8 @@
 #include "engine/model/element_list.h"
 #include "mainwin/PRINCIP.h"
 #include "mainwin/canvas_binding.h"
-#include "mainwin/dialog_launchers.h"
-#include "mainwin/options_commands.h"
+#include "mainwin/commands/dialog_launchers.h"
+#include "mainwin/commands/options_commands.h"
 #include "mainwin/startup.h"
 #include "render/redraw.h"
 

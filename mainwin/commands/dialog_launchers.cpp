@@ -1,6 +1,6 @@
 // The window launchers: each shows its window over the main window and turns the window's result
 // into the result its callers test.
-#include "mainwin/dialog_launchers.h"
+#include "mainwin/commands/dialog_launchers.h"
 
 #include <QDialog>
 
@@ -24,7 +24,7 @@
 #include "dialogs/vlista.h"
 #include "dialogs/vlistadoc.h"
 #include "mainwin/PRINCIP.h"
-#include "mainwin/dialog_port.h"
+#include "mainwin/commands/dialog_port.h"
 
 void showWindowNotAvailable(QWidget* owner) {
     showProgramMessage(owner, WindowNotAvailableMessage, MessageIcon::Information);

@@ -15,7 +15,7 @@
 #include "engine/model/documento.h"
 #include "engine/model/element_list.h"
 #include "mainwin/PRINCIP.h"
-#include "mainwin/document_steps.h"
+#include "mainwin/commands/document_steps.h"
 #include "render/picking.h"
 #include "render/view.h"
 

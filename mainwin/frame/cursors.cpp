@@ -1,7 +1,7 @@
 // The 24 cursors: a table of (base shape, badge) rows and their painter. Each stroke goes on wide in
 // white, then thin in black, so a cursor reads on the black default background and on white; tool
 // cursors are the arrow with a badge at the lower right, keeping the hot spot at the arrow's tip.
-#include "mainwin/cursors.h"
+#include "mainwin/frame/cursors.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 // The speed-button glyphs: a table of drawings in a 20 x 20 design square and the small interpreter
 // that paints one at 18 or 23 pixels.
-#include "mainwin/glyphs.h"
+#include "mainwin/frame/glyphs.h"
 
 #include <QPainter>
 #include <QPolygonF>

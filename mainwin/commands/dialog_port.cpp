@@ -1,5 +1,5 @@
 // Qt's message boxes and file dialogs behind DialogPort, and the choice of the port in use.
-#include "mainwin/dialog_port.h"
+#include "mainwin/commands/dialog_port.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

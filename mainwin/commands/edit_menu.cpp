@@ -12,7 +12,7 @@
 #include "engine/model/element_list.h"
 #include "mainwin/PRINCIP.h"
 #include "mainwin/canvas_binding.h"
-#include "mainwin/document_steps.h"
+#include "mainwin/commands/document_steps.h"
 #include "mainwin/startup.h"
 #include "render/picking.h"
 #include "render/redraw.h"
