@@ -1,5 +1,5 @@
-// Help pages and the web link. The tool-to-context table follows the tool codes row by row; a
-// context id's thousands pick its page, the id itself its anchor ("c2015").
+// Help pages and the web link. The tool-to-context table follows the tool codes row by row; the
+// topic table gives each context id its page, the id itself its anchor ("c2015").
 #include "document/qt/help.h"
 
 #include <QDesktopServices>
@@ -35,16 +35,94 @@ constexpr std::array<std::int32_t, ToolCodeCount> ToolContextTable = {
     1002, 1002, 1002, 1002, 1002, 1002, 1002, 1002, 1002,
 };
 
-// Context-id group (id / 1000) -> page.
-constexpr const char* GroupPages[] = {
-    "index.html",      // 0: none
-    "edit.html",       // 1xxx: moving, editing, attributes
-    "construct.html",  // 2xxx: constructions
-    "measure.html",    // 3xxx: measures, coordinates, calculations
-    "transform.html",  // 4xxx: transformations and checks
-    "macros.html",     // 5xxx: macros and iteration
-    "tools.html",      // 6xxx: traces, animation, zoom, texts, buttons, pictures
+// Context id -> page. Every id a tool, a window or a key asks for has its row; the anchor on the
+// page is "c" + the id. An id without a row opens the contents.
+struct HelpTopicRow {
+    std::int32_t context;
+    const char* page;
 };
+constexpr HelpTopicRow HelpTopicTable[] = {
+    // id    page               what
+    {1001, "edit.html"},       // moving, selecting, editing
+    {1002, "edit.html"},       // hide/show, colours, point, line and angle styles
+    {1003, "edit.html"},       // deleting
+    {1004, "edit.html"},       // element editor
+    {1005, "edit.html"},       // parametric colours
+    {1006, "edit.html"},       // fonts
+    {2001, "construct.html"},  // point
+    {2002, "construct.html"},  // segment
+    {2003, "construct.html"},  // polygon
+    {2004, "construct.html"},  // line
+    {2005, "construct.html"},  // ray
+    {2006, "construct.html"},  // circle
+    {2007, "construct.html"},  // circle by a radius of two points
+    {2008, "construct.html"},  // arc through three points
+    {2009, "construct.html"},  // angle
+    {2010, "construct.html"},  // parallel
+    {2011, "construct.html"},  // perpendicular
+    {2012, "construct.html"},  // angle bisector
+    {2013, "construct.html"},  // perpendicular bisector
+    {2014, "construct.html"},  // midpoint
+    {2015, "construct.html"},  // intersection
+    {2016, "construct.html"},  // locus
+    {2017, "construct.html"},  // conic through five points
+    {2018, "construct.html"},  // regular polygon
+    {2019, "construct.html"},  // vector
+    {2020, "construct.html"},  // vector sum
+    {3001, "measure.html"},    // length, distance
+    {3002, "measure.html"},    // area
+    {3003, "measure.html"},    // angle measure
+    {3004, "measure.html"},    // axes
+    {3005, "measure.html"},    // equations and coordinates
+    {3006, "measure.html"},    // calculator
+    {3007, "measure.html"},    // table of values
+    {3009, "measure.html"},    // point moved by a number
+    {3010, "measure.html"},    // point by coordinates
+    {3011, "measure.html"},    // slope
+    {3012, "measure.html"},    // grid
+    {3013, "measure.html"},    // parameter
+    {3014, "measure.html"},    // function
+    {3015, "measure.html"},    // graph of a function
+    {3016, "measure.html"},    // plotted points
+    {3017, "measure.html"},    // ratio
+    {4001, "transform.html"},  // central symmetry
+    {4002, "transform.html"},  // reflection
+    {4003, "transform.html"},  // translation
+    {4004, "transform.html"},  // rotation
+    {4005, "transform.html"},  // dilation
+    {4006, "transform.html"},  // inversion
+    {4007, "transform.html"},  // check parallel
+    {4008, "transform.html"},  // check perpendicular
+    {4009, "transform.html"},  // check incidence
+    {4010, "transform.html"},  // check collinear
+    {4011, "transform.html"},  // check equidistant
+    {5001, "macros.html"},     // applying a macro
+    {5002, "macros.html"},     // defining a macro
+    {5003, "macros.html"},     // macro manager
+    {5100, "macros.html"},     // iteration
+    {6001, "tools.html"},      // texts
+    {6002, "tools.html"},      // binding a point
+    {6003, "tools.html"},      // traces
+    {6004, "tools.html"},      // animation
+    {6005, "tools.html"},      // zoom
+    {6006, "tools.html"},      // pictures
+    {6007, "tools.html"},      // hide/show buttons
+    {6008, "tools.html"},      // movement buttons
+};
+
+constexpr const HelpTopicRow* findTopic(std::int32_t context) {
+    for (const HelpTopicRow& row : HelpTopicTable)
+        if (row.context == context) return &row;
+    return nullptr;
+}
+
+// Every tool's context has its row, so "Página actual" never falls back to the contents.
+constexpr bool everyToolHasATopic() {
+    for (std::int32_t id : ToolContextTable)
+        if (findTopic(id) == nullptr) return false;
+    return true;
+}
+static_assert(everyToolHasATopic());
 
 // "https://zema.example.org/", scrambled.
 constexpr char ScrambledWebAddress[] =
@@ -63,8 +141,14 @@ std::int32_t helpContextOfTool(std::int32_t tool) {
 }
 
 QString helpPageName(std::int32_t topic) {
-    const std::int32_t group = topic >= 1000 && topic < 7000 ? topic / 1000 : 0;
-    return QString::fromLatin1(GroupPages[group]);
+    const HelpTopicRow* row = findTopic(topic);
+    return QString::fromLatin1(row != nullptr ? row->page : "index.html");
+}
+
+std::vector<std::int32_t> helpContextIds() {
+    std::vector<std::int32_t> ids;
+    for (const HelpTopicRow& row : HelpTopicTable) ids.push_back(row.context);
+    return ids;
 }
 
 std::vector<QString> helpFolderCandidates(const std::string& programFolder) {
@@ -86,8 +170,7 @@ QUrl helpTopicUrl(const QString& helpFolder, bool spanish, std::int32_t topic) {
     const QString file = QDir(helpFolder).filePath(language + QLatin1Char('/') + helpPageName(topic));
     if (!QFileInfo(file).isFile()) return {};
     QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
-    if (topic != HelpContentsTopic && helpPageName(topic) != QLatin1String("index.html"))
-        url.setFragment(QStringLiteral("c%1").arg(topic));
+    if (findTopic(topic) != nullptr) url.setFragment(QStringLiteral("c%1").arg(topic));
     return url;
 }
 

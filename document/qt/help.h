@@ -17,8 +17,10 @@ constexpr std::int32_t HelpContentsTopic = -1;
 std::int32_t helpContextOfTool(std::int32_t tool);
 
 // The page a topic lives on, relative to a language folder: "index.html" for the contents and
-// for ids outside the groups.
+// for ids without a page of their own.
 QString helpPageName(std::int32_t topic);
+// Every context id with a page of its own, in the order of the topic table.
+std::vector<std::int32_t> helpContextIds();
 
 // Where the help folder may be: "help" beside the program, then the installed data folder. Only
 // the program's own folders: a page planted beside a document is never shown.

@@ -134,6 +134,34 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRow{"NewsInEnglish", &TForm1::M_novedades, false, "The web browser could not be started. The page is at "}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The shipped pages beside the program: Spanish at start, English once the shipped English
+// language file is applied, each at the section of the current tool.
+TEST_F(HelpMenu, ShippedPagesFollowTheLoadedLanguageFile) {
+    programOptions.programFolder = QDir::cleanPath(QStringLiteral(ZEMA_FIXTURES "/../../..")).toStdString() + "/";
+    TForm1& f = startForm();
+    ASSERT_EQ(isSpanishLoaded(), 1);
+    f.selectTool(ToolPuntoInter, f.B_Punto_Inter);
+    f.Pagact_hlp->trigger();
+    QFile english(QDir::cleanPath(QStringLiteral(ZEMA_FIXTURES "/../../../languages/en.lng")));
+    ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+    applyLanguageFileContents(english.readAll().toStdString());
+    ASSERT_EQ(isSpanishLoaded(), 0);
+    f.Pagact_hlp->trigger();
+    f.Contenidos_hlp->trigger();
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_TRUE(dialogs.messages.empty());
+    const char* expected[] = {"/help/es/construct.html", "/help/en/construct.html", "/help/en/index.html"};
+    const char* heading[] = {">Intersección</h2>", ">Intersection</h2>", "<h1>ZEMA help</h1>"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(opened[i].toLocalFile().endsWith(QLatin1String(expected[i]))) << opened[i].toString().toStdString();
+        QFile page(opened[i].toLocalFile());
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(QString::fromUtf8(heading[i]))) << i;
+    }
+    EXPECT_EQ(opened[1].fragment(), QStringLiteral("c2015"));
+    EXPECT_TRUE(opened[2].fragment().isEmpty());
+}
+
 TEST_F(HelpMenu, ShippedPagesHaveAnAnchorForEveryToolInBothLanguages) {
     const QString shipped = QDir::cleanPath(QStringLiteral(ZEMA_FIXTURES "/../../../help"));
     for (const char* language : {"es", "en"}) {
