@@ -40,7 +40,7 @@ struct DrawingList {
     std::vector<DrawingCall> calls;
     std::vector<PixelPoint> points;
     std::vector<DrawingText> texts;
-    std::vector<Bitmap> bitmaps;  // shared copies: a later change of the original leaves them be
+    std::vector<Bitmap> bitmaps;  // shared copies: a later change of the source bitmap leaves them be
 
     void clear() {
         calls.clear();
