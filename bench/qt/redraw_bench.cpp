@@ -142,8 +142,38 @@ void BM_DragFrameWithTraces(benchmark::State& state) {
     setCounters(state, scene);
 }
 
+// One redraw of a document holding an iteration of depth 50000 (one source, one image set: a point
+// translated one unit per level, with a circle on it), as a damaged or hand-edited file may hold:
+// the walk's work bound keeps the redraw short whatever the depth.
+void BM_DeepIterationRedraw(benchmark::State& state) {
+    Scene scene(0);
+    elem* source = create(KindPuntoLibre, nullptr, nullptr, -400, 0);
+    elem* from = create(KindPuntoLibre, nullptr, nullptr, 300, 300);
+    elem* to = create(KindPuntoLibre, nullptr, nullptr, 301, 300);
+    ConstructionRequest translation;
+    translation.kind = KindPuntoTraslacion;
+    translation.parent1 = source;
+    translation.parent2 = from;
+    translation.parent3 = to;
+    translation.mode = -1;
+    elem* image = createElement(&translation);
+    create(KindCircunferenciaCentroPunto, source, image, 0, 0);
+    creationContext.iterationRows = {{source}, {image}};
+    creationContext.iterationCount = 3;
+    auto* iteration = static_cast<IterationElement*>(create(KindIteracion, nullptr, nullptr, 0, 0));
+    creationContext.iterationRows.clear();
+    iteration->depth = 50000;
+    recomputationPass();
+    for (auto _ : state) {
+        redrawConstruction(scene.pipeline.backCanvas.get(), nullptr);
+        benchmark::DoNotOptimize(scene.pipeline.backBuffer.constScanLine(0));
+    }
+    state.counters["depth"] = iteration->depth;
+}
+
 }  // namespace
 
+BENCHMARK(BM_DeepIterationRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawConstruction)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragFrame)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragFrameWithTraces)->Arg(10000)->Unit(benchmark::kMillisecond);
