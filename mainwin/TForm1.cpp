@@ -415,8 +415,9 @@ void TForm1::createBackBuffers() {
             clearCanvas(*redrawPipeline->traceCanvas);
         }
     }
-    // Smooth drawing is antialiased painting on the same buffer, so it is always available.
-    openGlReady = 1;
+    // Smooth drawing exists once start-up has installed its layer on the pipeline's buffers; the
+    // layer draws into the buffers themselves, so new buffers keep it.
+    openGlReady = redrawPipeline ? redrawPipeline->openGlReady : 0;
 }
 
 QSize TForm1::screenSize() const {
