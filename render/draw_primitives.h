@@ -78,6 +78,10 @@ struct SmoothTwins {
     void (*angleMark)(Canvas&, Colour, int style, std::int32_t fill, double radius, Point p1, Point vertex,
                       Point p3) = nullptr;
     void (*polygon)(Canvas&, const PolygonElement&, Colour, std::int32_t fill, int style) = nullptr;
+    // A true conic, a function graph and a locus of a point drawn as a polyline (render/draw_curves).
+    void (*conic)(Canvas&, ConicElement*, Colour, int style) = nullptr;
+    void (*functionGraph)(Canvas&, CurveElement*, Colour, int style) = nullptr;
+    void (*pointLocus)(Canvas&, CurveElement*, Colour, int style) = nullptr;
     // Waits for the canvas's pending smooth work (the redraw's start and the trace switch).
     void (*finish)(Canvas&) = nullptr;
 };

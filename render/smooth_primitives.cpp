@@ -12,6 +12,7 @@
 #include "engine/geometry/coordinates.h"
 #include "engine/geometry/intersections.h"
 #include "engine/model/documento.h"
+#include "render/draw_curves.h"
 #include "render/draw_primitives.h"
 #include "render/view.h"
 
@@ -80,6 +81,24 @@ void jointDots(SmoothCanvas& smooth, const std::vector<QPointF>& vertices) {
     drawBatch(smooth, SmoothPrimitive::Points, vertices);
 }
 
+// Line pairs in one batch, then the joint dots; `pairs` holds two vertices per piece.
+void drawPairs(SmoothCanvas& smooth, const std::vector<QPointF>& pairs) {
+    if (pairs.empty()) return;
+    drawBatch(smooth, SmoothPrimitive::Lines, pairs);
+    jointDots(smooth, pairs);
+}
+
+// The exact pixels of samples `from` and `to`, appended as a pair; false when either has none.
+bool appendSamplePair(std::vector<QPointF>& pairs, const std::vector<Point>& samples, CurvePiece piece) {
+    QPointF a, b;
+    if (!exactPixel(samples[static_cast<std::size_t>(piece.from)], a) ||
+        !exactPixel(samples[static_cast<std::size_t>(piece.to)], b))
+        return false;
+    pairs.push_back(a);
+    pairs.push_back(b);
+    return true;
+}
+
 void finishSmooth(Canvas& canvas) {
     if (SmoothCanvas* smooth = smoothCanvasFor(canvas)) smooth->finish();
 }
@@ -102,6 +121,9 @@ std::int32_t installSmoothLayer(RedrawPipeline& pipeline) {
     // The plain polygon already fills on the plain canvas and hands each side to drawSegment,
     // which goes to the segment twin: it needs no twin of its own.
     smoothTwins.polygon = nullptr;
+    smoothTwins.conic = &smoothConic;
+    smoothTwins.functionGraph = &smoothFunctionGraph;
+    smoothTwins.pointLocus = &smoothPointLocus;
     smoothTwins.finish = &finishSmooth;
     pipeline.openGlReady = 1;
     return 1;
@@ -306,4 +328,52 @@ void smoothAngleMark(Canvas& canvas, Colour colour, int style, std::int32_t fill
     case -2: arcAt(rho, style); return;
     default: return;
     }
+}
+
+// ---- Curves ---------------------------------------------------------------------------------------
+
+void smoothConic(Canvas& canvas, ConicElement* conic, Colour colour, int style) {
+    SmoothCanvas* smooth = smoothCanvasFor(canvas);
+    if (!smooth || !setSmoothColourAndStyle(*smooth, colour, style)) return;
+    std::vector<QPointF> pairs;
+    for (WorldPiece piece : conicWalkPieces(conic)) {
+        // Each piece passes the segment's own tests, as on the plain canvas.
+        if (!isFinitePoint(piece.from) || !isFinitePoint(piece.to)) continue;
+        if (!segmentTouchesView(canvas, piece.from, piece.to)) continue;
+        clipSegmentToPlane(piece.to, piece.from);
+        QPointF a, b;
+        if (!exactPixel(piece.from, a) || !exactPixel(piece.to, b)) continue;
+        pairs.push_back(a);
+        pairs.push_back(b);
+    }
+    drawPairs(*smooth, pairs);
+    smooth->setLineStippleEnabled(false);
+    smooth->flush();
+}
+
+void smoothFunctionGraph(Canvas& canvas, CurveElement* graph, Colour colour, int style) {
+    SmoothCanvas* smooth = smoothCanvasFor(canvas);
+    if (!smooth || !setSmoothColourAndStyle(*smooth, colour, style)) return;
+    std::vector<QPointF> pairs;
+    for (const CurvePiece& piece : functionGraphPieces(graph)) appendSamplePair(pairs, graph->samplePoints, piece);
+    drawPairs(*smooth, pairs);
+    smooth->setLineStippleEnabled(false);
+    smooth->flush();
+}
+
+void smoothPointLocus(Canvas& canvas, CurveElement* locus, Colour colour, int style) {
+    SmoothCanvas* smooth = smoothCanvasFor(canvas);
+    if (!smooth || !setSmoothColourAndStyle(*smooth, colour, style)) return;
+    const bool sampleColours = usesSampleColours(locus, style);
+    std::vector<QPointF> pairs;
+    for (const CurvePiece& piece : pointLocusPieces(locus)) {
+        if (!appendSamplePair(pairs, locus->samplePoints, piece) || !sampleColours) continue;
+        // A colour per line pair: that of its first sample.
+        smooth->setColour(static_cast<Colour>(locus->sampleColours[static_cast<std::size_t>(piece.from)]) & 0xFFFFFF);
+        drawPairs(*smooth, pairs);
+        pairs.clear();
+    }
+    drawPairs(*smooth, pairs);
+    smooth->setLineStippleEnabled(false);
+    smooth->flush();
 }

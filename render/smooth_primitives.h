@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/model/elem.h"
 #include "platform/canvas.h"
 #include "platform/smooth_canvas.h"
 #include "render/redraw.h"
@@ -39,3 +40,7 @@ void smoothArc(Canvas& canvas, Colour colour, int style, Point a, Point m, Point
 void smoothArcChords(Canvas& canvas, Colour colour, Point p1, Point pm, Point p2, Point centre);
 void smoothAngleMark(Canvas& canvas, Colour colour, int style, std::int32_t fill, double radius, Point p1,
                      Point vertex, Point p3);
+// A true conic, a function graph and a point locus: their pieces as line pairs, with joint dots.
+void smoothConic(Canvas& canvas, ConicElement* conic, Colour colour, int style);
+void smoothFunctionGraph(Canvas& canvas, CurveElement* graph, Colour colour, int style);
+void smoothPointLocus(Canvas& canvas, CurveElement* locus, Colour colour, int style);

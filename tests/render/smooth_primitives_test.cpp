@@ -3,9 +3,12 @@
 // fallback when the smooth layer is disabled.
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 #include "draw_fixture.h"
+#include "engine/geometry/conics.h"
+#include "render/draw_curves.h"
 #include "platform/raster_canvas.h"
 #include "render/smooth_primitives.h"
 
@@ -13,6 +16,7 @@ namespace {
 
 constexpr Colour Red = 0x0000FF;
 constexpr Colour Navy = 0x800000;
+constexpr Colour Lime = 0x00FF00;
 
 class SmoothDrawTest : public DrawTest {
 public:
@@ -242,6 +246,82 @@ TEST_F(SmoothDrawTest, ADisabledLayerLeavesThePlainDrawing) {
     back().fill(ColourWhite);
     drawCircle(backCanvas(), Red, 2, -1, {28.0, 15.0}, {20.0, 15.0});
     EXPECT_EQ(back().image(), plain.image());
+}
+
+// An ellipse about (20, 15) with semi-axes 12 and 6, as a true (not circular) conic.
+void fillEllipse(ConicElement& c) {
+    c.kind = KindConica5Puntos;
+    c.conicType = ConicEllipse;
+    c.coefficients[0] = 4.0;
+    c.coefficients[2] = 1.0;
+    for (int i = 0; i < ConicSampleCount; ++i) {
+        const double t = 2.0 * std::numbers::pi * i / ConicSampleCount;
+        c.conicSamples[i] = {20.0 + 12.0 * std::cos(t), 15.0 + 6.0 * std::sin(t)};
+    }
+}
+
+CurveElement curveOf(std::int32_t kind, elem* traced, const std::vector<Point>& samples,
+                     const std::vector<std::int32_t>& colours) {
+    CurveElement c;
+    c.kind = kind;
+    c.parent1 = traced;
+    c.sampleCount = static_cast<std::int32_t>(samples.size());
+    c.usedSamples = c.sampleCount;
+    c.samplePoints = samples;
+    c.sampleSecondPoints = samples;
+    c.sampleParameters.assign(samples.size(), 0.0);
+    c.sampleColours = colours;
+    return c;
+}
+
+TEST_F(SmoothDrawTest, AConicIsThePlainWalkAsLinePairsWithJointDotsOnlyWhenWide) {
+    ConicElement conic;
+    fillEllipse(conic);
+    doc->smoothDrawing = 0;
+    RecordingCanvas& plain = recordBack();
+    drawConic(plain, &conic, Red, 1);
+    const std::size_t pieces = plain.count(CanvasOp::LineTo);
+    ASSERT_GT(pieces, 10u);
+    doc->smoothDrawing = 1;
+    auto& batches = recordSmooth();
+    drawConic(plain, &conic, Red, 1);
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches[0].primitive, SmoothPrimitive::Lines);
+    EXPECT_EQ(batches[0].vertices.size(), 2 * pieces);
+    batches.clear();
+    drawConic(plain, &conic, Red, 2);
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[1].primitive, SmoothPrimitive::Points);
+    EXPECT_EQ(batches[1].pointSize, 2.0);
+    EXPECT_EQ(batches[1].vertices.size(), 2 * pieces);
+}
+
+TEST_F(SmoothDrawTest, GraphsAndLociKeepTheirBreaksAndSampleColours) {
+    CurveElement graph = curveOf(KindRepresentacionFuncion, nullptr,
+                                 {{5, 5}, {10, 5}, {15, 1e9}, {20, 5}}, {0, 0, 0, 0});
+    auto& batches = recordSmooth();
+    drawFunctionGraph(backCanvas(), &graph, Red, 1);
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches[0].vertices, (std::vector<QPointF>{{5.0, H - 5.0}, {10.0, H - 5.0}}));
+
+    elem* traced = point(0.0, 0.0);
+    elem* driver = point(1.0, 1.0);
+    constexpr std::int32_t M = MissingSample;
+    CurveElement locus = curveOf(KindLugarGeometrico, traced, {{5, 5}, {10, 5}, {15, 5}, {20, 5}, {25, 5}},
+                                 {static_cast<std::int32_t>(Navy), static_cast<std::int32_t>(Lime), M, 0, 0});
+    batches.clear();
+    drawLocus(backCanvas(), &locus, Red, 1);
+    ASSERT_EQ(batches.size(), 1u);  // one colour: one batch, the break left out
+    EXPECT_EQ(batches[0].colour, Red);
+    EXPECT_EQ(batches[0].vertices.size(), 4u);
+    traced->colourDriver = driver;
+    locus.sampleColours = {static_cast<std::int32_t>(Navy), static_cast<std::int32_t>(Lime), 0, 0, 0};
+    batches.clear();
+    drawLocus(backCanvas(), &locus, Red, 1);
+    ASSERT_EQ(batches.size(), 4u);  // a colour per line pair, that of its first sample
+    EXPECT_EQ(batches[0].colour, Navy);
+    EXPECT_EQ(batches[1].colour, Lime);
+    traced->colourDriver = nullptr;
 }
 
 }  // namespace
