@@ -26,6 +26,7 @@
 #include "mainwin/glyphs.h"
 #include "mainwin/tool_buttons.h"
 #include "mainwin/startup.h"
+#include "render/picking.h"
 #include "render/redraw.h"
 #include "render/view.h"
 
@@ -801,7 +802,9 @@ void TForm1::M_AAClick() {
     if (currentDocument) {
         currentDocument->smoothDrawing = currentDocument->smoothDrawing ? 0 : 1;
         currentDocument->modified = 1;
-        FormPaint();
+        // The new look shows at once: the picture is drawn again, the hover hint goes with it.
+        hoverActiveFlag() = 0;
+        recomputeAndRepaint(0);
     }
     // The item's own toggle is undone when nothing changed.
     M_AA->setChecked(openGlReady && currentDocument && currentDocument->smoothDrawing);
