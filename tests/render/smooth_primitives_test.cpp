@@ -260,20 +260,6 @@ void fillEllipse(ConicElement& c) {
     }
 }
 
-CurveElement curveOf(std::int32_t kind, elem* traced, const std::vector<Point>& samples,
-                     const std::vector<std::int32_t>& colours) {
-    CurveElement c;
-    c.kind = kind;
-    c.parent1 = traced;
-    c.sampleCount = static_cast<std::int32_t>(samples.size());
-    c.usedSamples = c.sampleCount;
-    c.samplePoints = samples;
-    c.sampleSecondPoints = samples;
-    c.sampleParameters.assign(samples.size(), 0.0);
-    c.sampleColours = colours;
-    return c;
-}
-
 TEST_F(SmoothDrawTest, AConicIsThePlainWalkAsLinePairsWithJointDotsOnlyWhenWide) {
     ConicElement conic;
     fillEllipse(conic);
@@ -297,7 +283,7 @@ TEST_F(SmoothDrawTest, AConicIsThePlainWalkAsLinePairsWithJointDotsOnlyWhenWide)
 }
 
 TEST_F(SmoothDrawTest, GraphsAndLociKeepTheirBreaksAndSampleColours) {
-    CurveElement graph = curveOf(KindRepresentacionFuncion, nullptr,
+    CurveElement graph = curveWithSamples(KindRepresentacionFuncion, nullptr,
                                  {{5, 5}, {10, 5}, {15, 1e9}, {20, 5}}, {0, 0, 0, 0});
     auto& batches = recordSmooth();
     drawFunctionGraph(backCanvas(), &graph, Red, 1);
@@ -307,7 +293,7 @@ TEST_F(SmoothDrawTest, GraphsAndLociKeepTheirBreaksAndSampleColours) {
     elem* traced = point(0.0, 0.0);
     elem* driver = point(1.0, 1.0);
     constexpr std::int32_t M = MissingSample;
-    CurveElement locus = curveOf(KindLugarGeometrico, traced, {{5, 5}, {10, 5}, {15, 5}, {20, 5}, {25, 5}},
+    CurveElement locus = curveWithSamples(KindLugarGeometrico, traced, {{5, 5}, {10, 5}, {15, 5}, {20, 5}, {25, 5}},
                                  {static_cast<std::int32_t>(Navy), static_cast<std::int32_t>(Lime), M, 0, 0});
     batches.clear();
     drawLocus(backCanvas(), &locus, Red, 1);
