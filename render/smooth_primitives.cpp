@@ -300,9 +300,13 @@ void smoothAngleMark(Canvas& canvas, Colour colour, int style, std::int32_t fill
     while (sweep <= 0.0) sweep += 2.0 * Pi;
     while (sweep > 2.0 * Pi) sweep -= 2.0 * Pi;
     const double rho = scaled / viewScale;
-    auto at = [&](double r, double angle) { return Point{vertex.x + r * std::cos(angle), vertex.y + r * std::sin(angle)}; };
+    auto at = [&](double r, double angle) {
+        return Point{vertex.x + r * std::cos(angle), vertex.y + r * std::sin(angle)};
+    };
+    // An arc through its ends on the two arms and its middle on the bisector.
     auto arcAt = [&](double r, int arcStyle) {
-        if (r > 0.0) smoothArc(canvas, colour, arcStyle, at(r, start), at(r, start + sweep / 2.0), at(r, start + sweep));
+        if (r > 0.0)
+            smoothArc(canvas, colour, arcStyle, at(r, start), at(r, start + sweep / 2.0), at(r, start + sweep));
     };
     auto arms = [&] {
         smoothSegment(canvas, colour, 1, vertex, at(rho, start));
