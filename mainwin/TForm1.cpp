@@ -26,6 +26,7 @@
 #include "mainwin/frame/glyphs.h"
 #include "mainwin/frame/tool_buttons.h"
 #include "mainwin/startup.h"
+#include "render/picking.h"
 #include "render/redraw.h"
 #include "render/view.h"
 
@@ -415,8 +416,9 @@ void TForm1::createBackBuffers() {
             clearCanvas(*redrawPipeline->traceCanvas);
         }
     }
-    // Smooth drawing is antialiased painting on the same buffer, so it is always available.
-    openGlReady = 1;
+    // Smooth drawing exists once start-up has installed its layer on the pipeline's buffers; the
+    // layer draws into the buffers themselves, so new buffers keep it.
+    openGlReady = redrawPipeline ? redrawPipeline->openGlReady : 0;
 }
 
 QSize TForm1::screenSize() const {
@@ -816,7 +818,9 @@ void TForm1::M_AAClick() {
     if (currentDocument) {
         currentDocument->smoothDrawing = currentDocument->smoothDrawing ? 0 : 1;
         currentDocument->modified = 1;
-        FormPaint();
+        // The new look shows at once: the picture is drawn again, the hover hint goes with it.
+        hoverActiveFlag() = 0;
+        recomputeAndRepaint(0);
     }
     // The item's own toggle is undone when nothing changed.
     M_AA->setChecked(openGlReady && currentDocument && currentDocument->smoothDrawing);

@@ -39,6 +39,7 @@
 #include "mainwin/engine_hooks_impl.h"
 #include "render/picking.h"
 #include "render/redraw.h"
+#include "render/smooth_primitives.h"
 #include "render/view.h"
 
 namespace {
@@ -112,6 +113,7 @@ StartupStatus TForm1::FormCreate(const StartupEnvironment& environment) {
     startup_->pipeline = std::make_unique<RedrawPipeline>();
     redrawPipeline = startup_->pipeline.get();
     createBackBuffers();
+    openGlReady = installSmoothLayer(*startup_->pipeline);  // 0: plain drawing only, "AA" disabled
     // The five fonts and the hint and pasted pictures are plain values of the options and of the
     // pick and creation state: nothing to allocate.
     for (const TimerRow& row : TimerTable) {
@@ -256,6 +258,8 @@ void TForm1::FormClose() {
     startup_->hosts.reset();
 
     if (redrawPipeline == startup_->pipeline.get()) redrawPipeline = nullptr;
+    removeSmoothLayer();
+    openGlReady = 0;
     startup_->pipeline.reset();
     for (const TimerRow& row : TimerTable) {
         QTimer*& timer = this->*row.member;

@@ -3,6 +3,7 @@
 #include "platform/smooth_canvas.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QList>
 #include <QPainter>
@@ -75,6 +76,12 @@ void SmoothCanvas::end() {
     if (!inPrimitive_)
         return;
     inPrimitive_ = false;
+    if (recorder_) {
+        SmoothBatch batch{primitive_, colour_, lineWidth_, pointSize_, stipple_, stippleFactor_, stipplePattern_, {}};
+        batch.vertices.reserve(vertices_.size());
+        for (const QPointF& v : vertices_) batch.vertices.emplace_back(v.x() - PixelCentre, v.y() - PixelCentre);
+        recorder_->push_back(std::move(batch));
+    }
     if (target_.isNull() || vertices_.empty())
         return;
     if (stipple_ && stipplePattern_ == 0 && primitive_ != SmoothPrimitive::Points)

@@ -18,6 +18,19 @@ enum class SmoothPrimitive : std::int32_t {
     LineLoop = 3,   // one closed polyline
 };
 
+// One finished begin/end with the state it was drawn in, for tests that check what was drawn
+// rather than how the painter rasterised it.
+struct SmoothBatch {
+    SmoothPrimitive primitive = SmoothPrimitive::Points;
+    Colour colour = ColourBlack;
+    double lineWidth = 1.0;
+    double pointSize = 1.0;
+    bool stipple = false;
+    int stippleFactor = 1;
+    std::uint16_t stipplePattern = 0xFFFF;
+    std::vector<QPointF> vertices;  // as given to vertex(), before the half-pixel shift
+};
+
 // One instance per target bitmap stands for one rendering context: "making the trace context
 // current" is drawing through the trace layer's instance. Nothing is pending after end(), so
 // flush and finish only mark the places where the twins synchronise.
@@ -42,6 +55,8 @@ public:
     // pixels along the line is drawn.
     void setLineStipple(int factor, std::uint16_t pattern);
     void setLineStippleEnabled(bool on) { stipple_ = on; }
+    int lineStippleFactor() const { return stippleFactor_; }
+    std::uint16_t lineStipplePattern() const { return stipplePattern_; }
     bool lineStippleEnabled() const { return stipple_; }
     // Smoothing with source-over blending; off draws the same primitives aliased.
     void setBlending(bool on) { blending_ = on; }
@@ -52,6 +67,9 @@ public:
     void begin(SmoothPrimitive primitive);
     void vertex(double x, double y);
     void end();
+
+    // Every later end() also appends its batch to `log` (null stops it); drawing goes on as usual.
+    void setRecorder(std::vector<SmoothBatch>* log) { recorder_ = log; }
 
     void flush() {}
     void finish() {}
@@ -74,4 +92,5 @@ private:
     bool inPrimitive_ = false;
     SmoothPrimitive primitive_ = SmoothPrimitive::Points;
     std::vector<QPointF> vertices_;
+    std::vector<SmoothBatch>* recorder_ = nullptr;
 };

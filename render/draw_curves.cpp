@@ -66,10 +66,6 @@ int usableSamples(const CurveElement* c) {
 
 bool isBreak(const CurveElement* c, int i) { return c->sampleColours[static_cast<std::size_t>(i)] == MissingSample; }
 
-// Per-sample colours apply only to a parametric colour, and never to a selection highlight.
-bool usesSampleColours(const CurveElement* locus, int style) {
-    return locus->parent1 && locus->parent1->colourDriver && style != -1 && style != -2;
-}
 
 // The edges of the canvas as left, right, bottom, top.
 struct EdgeBox {
@@ -86,28 +82,27 @@ double edgeLength(const WorldSegment& s) { return computeDistance(s.x1, s.y1, s.
 // ---- Loci ------------------------------------------------------------------------------------------
 
 void drawPointLocusPolyline(Canvas& canvas, CurveElement* locus, Colour colour, int style) {
-    const int n = usableSamples(locus);
+    if (smoothTwins.pointLocus && usesOpenGL(&canvas)) {
+        smoothTwins.pointLocus(canvas, locus, colour, style);
+        return;
+    }
     selectClearBrush(canvas);
     if (!selectLinePen(canvas, colour, style)) return;
     const Pen basePen = canvas.pen();
     const bool sampleColours = usesSampleColours(locus, style);
     const Point* s = locus->samplePoints.data();
-    auto piece = [&](int i, int j) {
-        if (isBreak(locus, i) || isBreak(locus, j)) return;
-        if (!(computeDistance(s[i], s[j]) < LocusJump)) return;  // also a sample that is not a number
+    for (const CurvePiece& piece : pointLocusPieces(locus)) {
         PixelPoint a, b;
-        if (!pixelOf(s[i], a) || !pixelOf(s[j], b)) return;
+        if (!pixelOf(s[piece.from], a) || !pixelOf(s[piece.to], b)) continue;
         if (sampleColours) {
             // The piece takes the colour of its first sample; the pen's shape stays the style's.
             Pen pen = basePen;
-            pen.colour = asColour(locus->sampleColours[static_cast<std::size_t>(i)]);
+            pen.colour = asColour(locus->sampleColours[static_cast<std::size_t>(piece.from)]);
             canvas.setPen(pen);
         }
         canvas.moveTo(a.x, a.y);
         canvas.lineTo(b.x, b.y);
-    };
-    for (int i = 0; i + 1 < n; ++i) piece(i, i + 1);
-    if (isClosedLocus(locus) && n > 1) piece(n - 1, 0);
+    }
     if (sampleColours) canvas.setPen(basePen);
 }
 
@@ -125,6 +120,70 @@ void drawSampleFigures(CurveElement* locus, Colour colour, int style, Draw&& dra
 }
 
 }  // namespace
+
+bool usesSampleColours(const CurveElement* locus, int style) {
+    return locus->parent1 && locus->parent1->colourDriver && style != -1 && style != -2;
+}
+
+std::vector<CurvePiece> pointLocusPieces(const CurveElement* locus) {
+    const int n = usableSamples(locus);
+    const Point* s = locus->samplePoints.data();
+    std::vector<CurvePiece> pieces;
+    auto piece = [&](int i, int j) {
+        if (isBreak(locus, i) || isBreak(locus, j)) return;
+        if (!(computeDistance(s[i], s[j]) < LocusJump)) return;  // also a sample that is not a number
+        PixelPoint a, b;
+        if (!pixelOf(s[i], a) || !pixelOf(s[j], b)) return;
+        pieces.push_back({i, j});
+    };
+    for (int i = 0; i + 1 < n; ++i) piece(i, i + 1);
+    if (isClosedLocus(locus) && n > 1) piece(n - 1, 0);
+    return pieces;
+}
+
+std::vector<CurvePiece> functionGraphPieces(const CurveElement* graph) {
+    const int n = static_cast<int>(std::min({static_cast<std::size_t>(std::max(graph->sampleCount, 0)),
+                                             graph->samplePoints.size(), graph->sampleColours.size()}));
+    std::vector<bool> off(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const Point s = graph->samplePoints[static_cast<std::size_t>(i)];
+        // Not-a-number counts as off the plane as well.
+        const bool xOff = !(std::fabs(s.x) <= GraphValueLimit);
+        const bool yOff = !(std::fabs(s.y) <= GraphValueLimit);
+        PixelPoint p;
+        mapWorldToScreen(xOff ? 1.0 : s.x, yOff ? 1.0 : s.y, p.x, p.y);
+        off[static_cast<std::size_t>(i)] = xOff || yOff || p.x > GraphPixelLimit || p.x < -GraphPixelLimit ||
+                                           p.y > GraphPixelLimit || p.y < -GraphPixelLimit;
+    }
+    std::vector<CurvePiece> pieces;
+    for (int i = 0; i + 1 < n; ++i) {
+        if (off[static_cast<std::size_t>(i)] || off[static_cast<std::size_t>(i) + 1]) continue;
+        if (!isGraphContinuousAt(graph, i)) continue;
+        pieces.push_back({i, i + 1});
+    }
+    return pieces;
+}
+
+std::vector<WorldPiece> conicWalkPieces(const ConicElement* conic) {
+    const Point* s = conic->conicSamples;
+    auto drawable = [](Point p) {
+        return std::fabs(p.x) < ConicCoordinateLimit && std::fabs(p.y) < ConicCoordinateLimit;
+    };
+    constexpr int Last = ConicSampleCount - 1;
+    std::vector<WorldPiece> pieces;
+    int from = 0;
+    while (from < Last) {
+        int to = from + 1;
+        double distance = computeDistance(s[from], s[to]);
+        while (to < Last && !(distance > ConicStep)) distance = computeDistance(s[from], s[++to]);
+        if (drawable(s[from]) && drawable(s[to]) && distance < ConicPieceLimit) pieces.push_back({s[from], s[to]});
+        from = to;
+    }
+    if (conic->conicType == ConicHyperbola) return pieces;  // its two branches are not joined
+    if (drawable(s[Last]) && drawable(s[0]) && computeDistance(s[Last], s[0]) < ConicPieceLimit)
+        pieces.push_back({s[Last], s[0]});
+    return pieces;
+}
 
 void drawLocus(Canvas& canvas, CurveElement* locus, Colour colour, int style) {
     const elem* traced = locus->parent1;
@@ -179,25 +238,18 @@ void drawLocus(Canvas& canvas, CurveElement* locus, Colour colour, int style) {
 }
 
 void drawFunctionGraph(Canvas& canvas, CurveElement* graph, Colour colour, int style) {
+    if (smoothTwins.functionGraph && usesOpenGL(&canvas)) {
+        smoothTwins.functionGraph(canvas, graph, colour, style);
+        return;
+    }
     selectClearBrush(canvas);
     if (!selectLinePen(canvas, colour, style)) return;
-    const int n = static_cast<int>(std::min({static_cast<std::size_t>(std::max(graph->sampleCount, 0)),
-                                             graph->samplePoints.size(), graph->sampleColours.size()}));
-    std::vector<PixelPoint> pixels(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const Point s = graph->samplePoints[static_cast<std::size_t>(i)];
-        // Not-a-number counts as off the plane as well.
-        const bool xOff = !(std::fabs(s.x) <= GraphValueLimit);
-        const bool yOff = !(std::fabs(s.y) <= GraphValueLimit);
-        PixelPoint& p = pixels[static_cast<std::size_t>(i)];
-        mapWorldToScreen(xOff ? 1.0 : s.x, yOff ? 1.0 : s.y, p.x, p.y);
-        if (xOff || p.x > GraphPixelLimit || p.x < -GraphPixelLimit) p.x = GraphSentinel;
-        if (yOff || p.y > GraphPixelLimit || p.y < -GraphPixelLimit) p.y = GraphSentinel;
-    }
-    for (int i = 0; i + 1 < n; ++i) {
-        const PixelPoint a = pixels[static_cast<std::size_t>(i)], b = pixels[static_cast<std::size_t>(i) + 1];
-        if (a.x == GraphSentinel || a.y == GraphSentinel || b.x == GraphSentinel || b.y == GraphSentinel) continue;
-        if (!isGraphContinuousAt(graph, i)) continue;
+    for (const CurvePiece& piece : functionGraphPieces(graph)) {
+        PixelPoint a, b;
+        const Point p = graph->samplePoints[static_cast<std::size_t>(piece.from)];
+        const Point q = graph->samplePoints[static_cast<std::size_t>(piece.to)];
+        mapWorldToScreen(p.x, p.y, a.x, a.y);
+        mapWorldToScreen(q.x, q.y, b.x, b.y);
         canvas.moveTo(a.x, a.y);
         canvas.lineTo(b.x, b.y);
         canvas.setPixel(b.x, b.y, colour);
@@ -222,22 +274,11 @@ void drawConic(Canvas& canvas, ConicElement* conic, Colour colour, int style) {
         drawCircle(canvas, colour, style, -1, firstPoint(conic->conicPoints[0]), centre);
         return;
     }
-    auto drawable = [](Point p) {
-        return std::fabs(p.x) < ConicCoordinateLimit && std::fabs(p.y) < ConicCoordinateLimit;
-    };
-    constexpr int Last = ConicSampleCount - 1;
-    int from = 0;
-    while (from < Last) {
-        int to = from + 1;
-        double distance = computeDistance(s[from], s[to]);
-        while (to < Last && !(distance > ConicStep)) distance = computeDistance(s[from], s[++to]);
-        if (drawable(s[from]) && drawable(s[to]) && distance < ConicPieceLimit)
-            drawSegment(canvas, colour, style, s[from], s[to]);
-        from = to;
+    if (smoothTwins.conic && usesOpenGL(&canvas)) {
+        smoothTwins.conic(canvas, conic, colour, style);
+        return;
     }
-    if (conic->conicType == ConicHyperbola) return;  // its two branches are not joined
-    if (drawable(s[Last]) && drawable(s[0]) && computeDistance(s[Last], s[0]) < ConicPieceLimit)
-        drawSegment(canvas, colour, style, s[Last], s[0]);
+    for (const WorldPiece& piece : conicWalkPieces(conic)) drawSegment(canvas, colour, style, piece.from, piece.to);
 }
 
 // ---- Axes ---------------------------------------------------------------------------------------------

@@ -52,11 +52,7 @@ bool farOff(PixelPoint p) { return p.x > PixelLimit || p.x < -PixelLimit || p.y 
 Point startOf(const WorldSegment& s) { return {s.x1, s.y1}; }
 Point endOf(const WorldSegment& s) { return {s.x2, s.y2}; }
 
-bool passesViewBox(double x, double y) {
-    const Documento_zema* d = currentDocument;
-    return d && isInBox(d->viewRight, d->viewBottom, d->viewLeft, d->viewTop, x, y);
-}
-bool passesViewBox(Point p) { return passesViewBox(p.x, p.y); }
+bool passesViewBox(Point p) { return ::passesViewBox(p.x, p.y); }
 
 const WorldSegment* edgesOf(const Canvas& canvas) {
     return isScreenOrPrinterCanvas(&canvas) ? viewEdges : planeEdges;
@@ -76,12 +72,6 @@ void selectClearBrush(Canvas& canvas) {
 void lineBetween(Canvas& canvas, PixelPoint a, PixelPoint b) {
     canvas.moveTo(a.x, a.y);
     canvas.lineTo(b.x, b.y);
-}
-
-// A filled shape drawn on its own keeps its outline: copies of an iteration, the trace layer and
-// the blinking inputs are not followed by the redraw's line pass.
-bool filledShapeKeepsOutline(const Canvas& canvas) {
-    return drawingIterationCopy || isTraceCanvas(&canvas) || (redrawPipeline && redrawPipeline->blinkTimerRunning);
 }
 
 void cullingCircle(const Canvas& canvas, Point& centre, double& radius) {
@@ -164,6 +154,17 @@ void clipEndToPlane(Point& end, Point other) {
 }
 
 }  // namespace
+
+bool passesViewBox(double x, double y) {
+    const Documento_zema* d = currentDocument;
+    return d && isInBox(d->viewRight, d->viewBottom, d->viewLeft, d->viewTop, x, y);
+}
+
+// A filled shape drawn on its own keeps its outline: copies of an iteration, the trace layer and
+// the blinking inputs are not followed by the redraw's line pass.
+bool filledShapeKeepsOutline(const Canvas& canvas) {
+    return drawingIterationCopy || isTraceCanvas(&canvas) || (redrawPipeline && redrawPipeline->blinkTimerRunning);
+}
 
 int boxCoord(double v) {
     if (!(v > -PixelLimit)) return static_cast<int>(-PixelLimit);
@@ -510,26 +511,30 @@ void drawArcChords(Canvas& canvas, Colour colour, Point p1, Point pm, Point p2, 
         smoothTwins.arcChords(canvas, colour, p1, pm, p2, centre);
         return;
     }
+    const std::vector<Point> path = arcChordPath(p1, pm, p2, centre);
+    for (std::size_t i = 1; i < path.size(); ++i) lineBetween(canvas, toPixel(path[i - 1]), toPixel(path[i]));
+    if (path.empty()) return;
+    const PixelPoint end = toPixel(path.back());
+    canvas.setPixel(end.x, end.y, colour);
+}
+
+std::vector<Point> arcChordPath(Point p1, Point pm, Point p2, Point centre) {
     // Sweep counter-clockwise from P1 about the centre through Pm.
     if (orientedAngle(p1, pm, p2) <= Pi) std::swap(p1, p2);
     const double theta = orientedAngle(p1, centre, p2);
     const double r = computeDistance(centre, p2);
     const double length = arcSweepLength(0, p1, centre, p2);
-    if (!std::isfinite(length) || !std::isfinite(r)) return;
+    if (!std::isfinite(length) || !std::isfinite(r)) return {};
     const double step = std::floor(0.02 * r) + 1.0;
     const int n = static_cast<int>(std::min(std::floor(length / step) + 2.0, MaximumChordCount));
-    Point last = p1;
+    std::vector<Point> path{p1};
     for (int i = 0; i < n; ++i) {
         Point q;
         rotatePoint(q, i * theta / n, p1, centre);
-        if (computeDistance(q, last) > MinimumChord) {
-            lineBetween(canvas, toPixel(last), toPixel(q));
-            last = q;
-        }
+        if (computeDistance(q, path.back()) > MinimumChord) path.push_back(q);
     }
-    const PixelPoint end = toPixel(p2);
-    lineBetween(canvas, toPixel(last), end);
-    canvas.setPixel(end.x, end.y, colour);
+    path.push_back(p2);
+    return path;
 }
 
 // ---- Angle marks -------------------------------------------------------------------------------

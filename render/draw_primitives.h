@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/model/elem.h"
 #include "engine/model/point.h"
@@ -49,8 +50,17 @@ void drawLargeArc(Canvas& canvas, Colour colour, Point centre, Point a, Point m,
 // The arc between P1 and P2 on the side of Pm as chords of at least 5 world units (the last one
 // excepted); uses the pen already selected.
 void drawArcChords(Canvas& canvas, Colour colour, Point p1, Point pm, Point p2, Point centre);
+// The world vertices of those chords, P1 (or P2, whichever starts the counter-clockwise sweep)
+// first and the other end last; empty for a radius that is not finite.
+std::vector<Point> arcChordPath(Point p1, Point pm, Point p2, Point centre);
 void drawAngleMark(Canvas& canvas, Colour colour, int style, std::int32_t fill, double radius, Point p1,
                    Point vertex, Point p3);
+
+// The view test of points: world (x, y) lies in the current document's view.
+bool passesViewBox(double x, double y);
+// A filled shape drawn on its own keeps its outline (iteration copies, the trace layer, the
+// blinking inputs); in a redraw the fill pass draws the fill and the line pass the outline.
+bool filledShapeKeepsOutline(const Canvas& canvas);
 
 // 1 when an end passes the view test or PQ crosses one of the canvas's edges.
 int segmentTouchesView(const Canvas& canvas, Point p, Point q);
@@ -68,6 +78,10 @@ struct SmoothTwins {
     void (*angleMark)(Canvas&, Colour, int style, std::int32_t fill, double radius, Point p1, Point vertex,
                       Point p3) = nullptr;
     void (*polygon)(Canvas&, const PolygonElement&, Colour, std::int32_t fill, int style) = nullptr;
+    // A true conic, a function graph and a locus of a point drawn as a polyline (render/draw_curves).
+    void (*conic)(Canvas&, ConicElement*, Colour, int style) = nullptr;
+    void (*functionGraph)(Canvas&, CurveElement*, Colour, int style) = nullptr;
+    void (*pointLocus)(Canvas&, CurveElement*, Colour, int style) = nullptr;
     // Waits for the canvas's pending smooth work (the redraw's start and the trace switch).
     void (*finish)(Canvas&) = nullptr;
 };

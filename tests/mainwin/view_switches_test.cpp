@@ -246,6 +246,7 @@ TEST_F(FormTest, ShowHiddenFlipsTheFlagAndAllThreeControls) {
 
 TEST_F(FormTest, SmoothDrawingNeedsADocument) {
     TForm1& f = makeForm();
+    f.openGlReady = 1;  // what start-up sets once it has installed the smooth layer
     f.M_AA->trigger();
     EXPECT_FALSE(f.M_AA->isChecked());
 

@@ -19,16 +19,7 @@ class DrawCurveTest : public DrawTest {
 public:
     // A locus of a free point with the given samples; MissingSample colours mark breaks.
     CurveElement locusOf(elem* traced, const std::vector<Point>& samples, const std::vector<std::int32_t>& colours) {
-        CurveElement c;
-        c.kind = KindLugarGeometrico;
-        c.parent1 = traced;
-        c.sampleCount = static_cast<std::int32_t>(samples.size());
-        c.usedSamples = c.sampleCount;
-        c.samplePoints = samples;
-        c.sampleSecondPoints = samples;
-        c.sampleParameters.assign(samples.size(), 0.0);
-        c.sampleColours = colours;
-        return c;
+        return curveWithSamples(KindLugarGeometrico, traced, samples, colours);
     }
 
     static std::vector<std::pair<PixelPoint, PixelPoint>> lines(const RecordingCanvas& r) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/geometry/coordinates.h"
 #include "engine/constructions/create_element.h"
@@ -103,6 +104,21 @@ inline PixelPoint pixelOf(double x, double y) {
     PixelPoint p;
     mapWorldToScreen(x, y, p.x, p.y);
     return p;
+}
+
+// A curve of `kind` tracing `traced` with the given samples; MissingSample colours mark breaks.
+inline CurveElement curveWithSamples(std::int32_t kind, elem* traced, const std::vector<Point>& samples,
+                                     const std::vector<std::int32_t>& colours) {
+    CurveElement c;
+    c.kind = kind;
+    c.parent1 = traced;
+    c.sampleCount = static_cast<std::int32_t>(samples.size());
+    c.usedSamples = c.sampleCount;
+    c.samplePoints = samples;
+    c.sampleSecondPoints = samples;
+    c.sampleParameters.assign(samples.size(), 0.0);
+    c.sampleColours = colours;
+    return c;
 }
 
 inline int countCalls(const RecordingCanvas& c, std::initializer_list<CanvasOp> ops) {
