@@ -811,7 +811,9 @@ void TForm1::TodosElem1Click() {
     B_todoelem->setChecked(on);
     B_visor_todoelem->setChecked(on);
     TodosElem1->setChecked(on);
-    FormPaint();
+    // Hidden elements appear or go at once: the picture is drawn again, the hover hint goes with it.
+    hoverActiveFlag() = 0;
+    recomputeAndRepaint(0);
 }
 
 void TForm1::M_AAClick() {
