@@ -31,6 +31,22 @@
 
 namespace {
 
+elem* make(std::int32_t kind, elem* p1, elem* p2 = nullptr, elem* p3 = nullptr, double x = 0, double y = 0,
+           std::vector<elem*> points = {}) {
+    ConstructionRequest r;
+    r.kind = kind;
+    r.parent1 = p1;
+    r.parent2 = p2;
+    r.parent3 = p3;
+    r.x = x;
+    r.y = y;
+    creationContext.pointList = points;
+    elem* e = createElement(&r);
+    creationContext.pointList.clear();
+    recomputationPass();
+    return e;
+}
+
 class ElementEditorTest : public StartedWindowTest {
 protected:
     void SetUp() override {
@@ -46,21 +62,6 @@ protected:
         StartedWindowTest::TearDown();
     }
 
-    static elem* make(std::int32_t kind, elem* p1, elem* p2 = nullptr, elem* p3 = nullptr, double x = 0,
-                      double y = 0, std::vector<elem*> points = {}) {
-        ConstructionRequest r;
-        r.kind = kind;
-        r.parent1 = p1;
-        r.parent2 = p2;
-        r.parent3 = p3;
-        r.x = x;
-        r.y = y;
-        creationContext.pointList = points;
-        elem* e = createElement(&r);
-        creationContext.pointList.clear();
-        recomputationPass();
-        return e;
-    }
     static std::vector<std::uint8_t> saved() { return encodeDocumentFile(*currentDocument, nullptr); }
 
     // Opens the editor on e and lets `drive` operate it.
@@ -79,16 +80,78 @@ protected:
         QTest::keyClick(field, Qt::Key_Delete);
         QTest::keyClicks(field, text);
     }
+    // Every iteration flag of a new iteration toggled: own colour off first, which enables "cf".
+    static void clickIterationFlags(TEdit_elem& w) {
+        click(w.Bitc);
+        ASSERT_TRUE(w.Bitcu->isEnabled());
+        for (QToolButton* f : {w.Bitcu, w.Bitf, w.Bitp}) click(f);
+    }
 
     elem* a = nullptr;
     elem* b = nullptr;
     elem* c = nullptr;
 };
 
+// The class-specific fields of a row: set while the editor is open, read back after OK.
 struct Sample {
     const char* what;
     std::function<elem*(ElementEditorTest&, elem*, elem*, elem*)> build;
+    std::function<void(TEdit_elem&)> drive = {};
+    std::function<void(const elem*)> check = {};
 };
+
+// A locus of the midpoint of c and a point running on the circle about a through b.
+elem* buildLocus(elem* a, elem* b, elem* c) {
+    ConstructionRequest r;
+    r.kind = KindPuntoEnElemento;
+    r.parent1 = make(KindCircunferenciaCentroPunto, a, b);
+    r.y2 = 0.25;
+    elem* driver = createElement(&r);
+    return make(KindLugarGeometrico, make(KindPuntoMedio, c, driver), driver);
+}
+
+// An iteration of depth 3 carrying a along the translation by a far-away vector.
+elem* buildIteration(elem* a) {
+    elem* from = make(KindPuntoLibre, nullptr, nullptr, nullptr, 500, 500);
+    elem* to = make(KindPuntoLibre, nullptr, nullptr, nullptr, 520, 500);
+    creationContext.iterationRows = {{a}, {make(KindPuntoTraslacion, a, from, to)}};
+    creationContext.iterationCount = 3;
+    elem* it = make(KindIteracion, nullptr);
+    creationContext.iterationRows.clear();
+    return it;
+}
+
+elem* buildGrid() {
+    elem* axes = nullptr;
+    findOrCreateAxes(axes, 1);
+    return make(KindCuadricula, axes);
+}
+
+// The font the label and function rows choose through the font button.
+tFont chosenFont() {
+    tFont f;
+    f.fontName = "Liberation Serif";
+    f.fontColour = 0x0000FF;
+    f.fontSize = 17;
+    f.bold = 1;
+    return f;
+}
+
+void chooseFont(TEdit_elem& w, ScriptedDialogs& dialogs) {
+    dialogs.fonts.push_back(chosenFont());
+    ASSERT_TRUE(w.B_tiplet->isVisible());
+    QTest::mouseClick(w.B_tiplet, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.fonts.empty());
+}
+
+void expectChosenFont(const elem* e) {
+    ASSERT_NE(e->font, nullptr);
+    const tFont f = chosenFont();
+    EXPECT_EQ(e->font->fontName, f.fontName);
+    EXPECT_EQ(e->font->fontColour, f.fontColour);
+    EXPECT_EQ(e->font->fontSize, f.fontSize);
+    EXPECT_EQ(e->font->bold, f.bold);
+}
 
 // One element of each class the canvas creates, with the common attributes edited on it.
 TEST_F(ElementEditorTest, CommonAttributesOfEveryClassRoundTripThroughOk) {
@@ -125,6 +188,58 @@ TEST_F(ElementEditorTest, CommonAttributesOfEveryClassRoundTripThroughOk) {
         {"vector", [](auto&, elem* a, elem* b, elem*) { return make(KindVector, a, b); }},
         {"button", [](auto&, elem* a, elem*, elem*) { return make(KindBotonOcultarVer, nullptr, nullptr, nullptr, 40, 40, {a}); }},
         {"bitmap", [](auto&, elem* a, elem*, elem*) { return make(KindBitmap, a); }},
+        {"locus", [](auto&, elem* a, elem* b, elem* c) { return buildLocus(a, b, c); },
+         [](TEdit_elem& w) { type(w.Ed_npLG, QStringLiteral("400")); },
+         [](const elem* e) { EXPECT_EQ(static_cast<const CurveElement*>(e)->sampleCount, 400); }},
+        {"grid-node locus", [](auto&, elem*, elem*, elem* c) {
+             elem* node = make(KindPuntoEnCuadricula, buildGrid());
+             return make(KindLugarGeometrico, make(KindPuntoMedio, node, c), node);
+         },
+         [](TEdit_elem& w) {
+             // Traced points on the grid's nodes: drawn as points, their count fixed by the grid.
+             EXPECT_TRUE(w.pointStyles[0]->isVisible());
+             EXPECT_FALSE(w.Ed_npLG->isVisible());
+         }},
+        {"label", [](auto&, elem*, elem*, elem*) {
+             auto* label = static_cast<nombre*>(make(KindNombre, make(KindPuntoLibre, nullptr, nullptr, nullptr, 30, 70)));
+             label->labelText = "L";
+             return label;
+         },
+         [this](TEdit_elem& w) { chooseFont(w, dialogs); },
+         [](const elem* e) { expectChosenFont(e); }},
+        {"function", [](auto&, elem*, elem*, elem*) { return make(KindFuncion, nullptr); },
+         [this](TEdit_elem& w) {
+             EXPECT_TRUE(w.windowTitle().contains(QStringLiteral(": ")));
+             chooseFont(w, dialogs);
+         },
+         [](const elem* e) { expectChosenFont(e); }},
+        {"graph", [](auto&, elem*, elem*, elem*) { return make(KindRepresentacionFuncion, make(KindFuncion, nullptr)); },
+         [](TEdit_elem& w) {
+             type(w.Ed_exta, QStringLiteral("-1"));
+             type(w.Ed_extb, QStringLiteral("5"));
+             type(w.Ed_npLG, QStringLiteral("250"));
+         },
+         [](const elem* e) {
+             EXPECT_EQ(e->y, -1.0);
+             EXPECT_EQ(e->x2, 5.0);
+             EXPECT_EQ(static_cast<const CurveElement*>(e)->sampleCount, 250);
+         }},
+        {"grid", [](auto&, elem*, elem*, elem*) { return buildGrid(); }},
+        {"iteration", [](auto&, elem* a, elem*, elem*) { return buildIteration(a); },
+         [](TEdit_elem& w) {
+             // A new iteration draws its copy points in its own colour; "cf" waits until that is off.
+             EXPECT_FALSE(w.Bitcu->isEnabled());
+             clickIterationFlags(w);
+             type(w.Ed_npLG, QStringLiteral("2"));
+         },
+         [](const elem* e) {
+             const auto* it = static_cast<const IterationElement*>(e);
+             EXPECT_EQ(it->deepestOnly, 1);
+             EXPECT_EQ(it->drawCopyPoints, 0);
+             EXPECT_EQ(it->useOwnColour, 0);
+             EXPECT_EQ(it->aux, 111);
+             EXPECT_EQ(it->depth, 2);
+         }},
     };
     for (const Sample& s : samples) {
         SCOPED_TRACE(s.what);
@@ -137,7 +252,8 @@ TEST_F(ElementEditorTest, CommonAttributesOfEveryClassRoundTripThroughOk) {
         }();
         const std::int32_t oldStyle = e->style;
         std::int32_t newStyle = oldStyle;
-        const bool named = classOfKind(e->kind) != ClassTabla && classOfKind(e->kind) != ClassEcuacion;
+        const bool named = classOfKind(e->kind) != ClassTabla && classOfKind(e->kind) != ClassEcuacion &&
+                           e->kind != KindRepresentacionFuncion;
         edit(e, [&](TEdit_elem& w) {
             EXPECT_EQ(w.editedElement, e);
             click(w.paletteButtons[2]);  // green
@@ -154,7 +270,9 @@ TEST_F(ElementEditorTest, CommonAttributesOfEveryClassRoundTripThroughOk) {
                 newStyle = 3;
             }
             click(w.verelem);
+            EXPECT_EQ(w.ed_nom->isVisible(), named);
             if (named) type(w.ed_nom, QStringLiteral("Z9"));
+            if (s.drive) s.drive(w);
             click(w.BAceptar);
         });
         elem* edited = currentDocument->firstElement;
@@ -169,10 +287,13 @@ TEST_F(ElementEditorTest, CommonAttributesOfEveryClassRoundTripThroughOk) {
             EXPECT_EQ(edited->mode == 1 ? check->trueText : check->falseText, "Z9");
         } else if (classOfKind(edited->kind) == ClassBoton) {
             EXPECT_EQ(static_cast<boton*>(edited)->caption, "Z9");
+        } else if (edited->kind == KindNombre) {
+            EXPECT_EQ(static_cast<nombre*>(edited)->labelText, "Z9");
         } else if (named) {
             ASSERT_NE(edited->label, nullptr);
             EXPECT_EQ(static_cast<nombre*>(edited->label)->labelText, "Z9");
         }
+        if (s.check) s.check(edited);
         EXPECT_EQ(currentDocument->modified, 1);
     }
 }
@@ -184,13 +305,27 @@ TEST_F(ElementEditorTest, CancelLeavesTheSavedFileByteIdentical) {
     findOrCreateAxes(axes, 1);
     static_cast<AxesElement*>(axes)->yUnit = 25.0;
     recomputationPass();
-    for (elem* e : {segment, distance, axes}) {
+    auto* label = static_cast<nombre*>(make(KindNombre, c));
+    label->labelText = "C";
+    elem* locus = buildLocus(a, b, c);
+    elem* function = make(KindFuncion, nullptr);
+    elem* graph = make(KindRepresentacionFuncion, function);
+    elem* grid = buildGrid();
+    elem* iteration = buildIteration(a);
+    for (elem* e : {segment, distance, axes, static_cast<elem*>(label), locus, function, graph, grid, iteration}) {
         SCOPED_TRACE(e->kind);
         const std::vector<std::uint8_t> before = saved();
         edit(e, [](TEdit_elem& w) {
             click(w.paletteButtons[5]);
             if (w.lineStyles[3]->isVisible()) click(w.lineStyles[3]);
+            if (w.pointStyles[3]->isVisible()) click(w.pointStyles[3]);
             click(w.verelem);
+            if (w.Bitf->isVisible()) clickIterationFlags(w);
+            if (w.Ed_npLG->isVisible()) type(w.Ed_npLG, QStringLiteral("123"));
+            if (w.Ed_exta->isVisible()) {
+                type(w.Ed_exta, QStringLiteral("-2"));
+                type(w.Ed_extb, QStringLiteral("7"));
+            }
             if (w.CB_ndec->isVisible()) {
                 w.CB_ndec->setFocus();
                 QTest::keyClick(w.CB_ndec, Qt::Key_Down);
@@ -198,7 +333,7 @@ TEST_F(ElementEditorTest, CancelLeavesTheSavedFileByteIdentical) {
             if (w.Buni->isVisible()) click(w.Buni);
             if (w.Bejeuni1->isVisible()) click(w.Bejeuni1);
             if (w.vernom->isVisible()) click(w.vernom);
-            type(w.ed_nom, QStringLiteral("nuevo"));
+            if (w.ed_nom->isVisible()) type(w.ed_nom, QStringLiteral("nuevo"));
             click(w.BCancelar);
         });
         EXPECT_EQ(saved(), before);
@@ -255,14 +390,7 @@ TEST_F(ElementEditorTest, NamesCreateChangeAndDeleteLabels) {
 }
 
 TEST_F(ElementEditorTest, TheSampleCountIsHeldWithinItsBoundsAndBadTextChangesNothing) {
-    elem* circle = make(KindCircunferenciaCentroPunto, a, b);
-    ConstructionRequest r;
-    r.kind = KindPuntoEnElemento;
-    r.parent1 = circle;
-    r.y2 = 0.25;
-    elem* driver = createElement(&r);
-    elem* mid = make(KindPuntoMedio, c, driver);
-    auto* locus = static_cast<CurveElement*>(make(KindLugarGeometrico, mid, driver));
+    auto* locus = static_cast<CurveElement*>(buildLocus(a, b, c));
     ASSERT_NE(locus, nullptr);
     ASSERT_EQ(locus->kind, KindLugarGeometrico);
     struct Case {
@@ -368,12 +496,7 @@ TEST_F(ElementEditorTest, TheBitmapAnchorAndTheColourDialog) {
 }
 
 TEST_F(ElementEditorTest, IterationFlagsAndCountWithTheirLimit) {
-    elem* from = make(KindPuntoLibre, nullptr, nullptr, nullptr, 500, 500);
-    elem* to = make(KindPuntoLibre, nullptr, nullptr, nullptr, 520, 500);
-    creationContext.iterationRows = {{a}, {make(KindPuntoTraslacion, a, from, to)}};
-    creationContext.iterationCount = 3;
-    auto* it = static_cast<IterationElement*>(make(KindIteracion, nullptr));
-    creationContext.iterationRows.clear();
+    auto* it = static_cast<IterationElement*>(buildIteration(a));
     ASSERT_NE(it, nullptr);
     ASSERT_EQ(it->kind, KindIteracion);
     const std::int32_t flags[3] = {it->deepestOnly, it->drawCopyPoints, it->useOwnColour};
