@@ -183,6 +183,8 @@ void TV_iterac::fillIterationRows() {
     B_elim->setEnabled(n > 0);
     B_num->setEnabled(severalElements);
     B_iterar->setEnabled(iterationTableIsComplete() != 0);
+    // The row shown selected is shown highlighted in the drawing too, as a choice by the user is.
+    if (ListBox1->currentRow() >= 0 && isVisible()) rowChosen(ListBox1->currentRow());
 }
 
 void TV_iterac::rowChosen(int line) {

@@ -251,6 +251,14 @@ std::int32_t CanvasBinding::currentTool() const { return impl_->machine.type; }
 
 CanvasStateMachine& CanvasBinding::machine() { return impl_->machine; }
 
+void CanvasBinding::cancelGestures() {
+    CanvasStateMachine& m = impl_->machine;
+    m.panning = 0;
+    m.dragging = 0;
+    m.clickTogglePending = 0;
+    m.setToolCursor();
+}
+
 std::int32_t CanvasBinding::cursor() const { return impl_->port.cursor(); }
 
 void CanvasBinding::elementDestroyed(elem* e) { impl_->machine.elementDestroyed(e); }

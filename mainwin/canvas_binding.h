@@ -63,6 +63,9 @@ public:
     // The tool and the speed button (by name, "" for none) to show pressed.
     void selectTool(std::int32_t code, const std::string& buttonName);
     std::int32_t currentTool() const;
+    // A pan, a drag and a pending click toggle end where they stand (a menu opened, the view was
+    // set again); the cursor goes back to the tool's.
+    void cancelGestures();
     // The machine itself, for the windows that work on the pending construction and its blink.
     CanvasStateMachine& machine();
     std::int32_t cursor() const;

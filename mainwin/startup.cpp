@@ -228,6 +228,8 @@ void TForm1::onDisplayChange() {
 void TForm1::onInitMenuPopup() {
     hoverActiveFlag() = 0;
     severalCandidates = 0;
+    // A pan or drag cut off by the menu ends here, in the machine as in the redraw's copy.
+    if (CanvasBinding* b = canvasBinding()) b->cancelGestures();
     if (redrawPipeline) {
         redrawConstruction(redrawPipeline->backCanvas.get(), nullptr);
         redrawPipeline->panning = 0;

@@ -452,6 +452,9 @@ void installSpecialToolSteps(CanvasExtensions& extensions) {
     extensions.clearIterationTable = [] { clearIterationTable(); };
     extensions.editElementDialog = [](CanvasStateMachine& m) {
         if (hitList[0]) m.port().openElementEditor(hitList[0]);
+        // The press that opened the editor starts no drag and toggles nothing once it is closed.
+        m.dragging = 0;
+        m.clickTogglePending = 0;
         m.recomputeAndRedrawAll(true);
         m.port().repaint();
     };

@@ -18,6 +18,7 @@
 #include "engine/model/documento.h"
 #include "engine/options/program_options.h"
 #include "mainwin/PRINCIP.h"
+#include "mainwin/canvas_binding.h"
 #include "mainwin/commands/document_steps.h"
 #include "mainwin/frame/tool_buttons.h"
 #include "render/picking.h"
@@ -169,6 +170,7 @@ void TForm1::applyViewSettings() {
     }
 
     // The back buffer is cleared in the document's own background colour by every redraw.
+    if (CanvasBinding* b = canvasBinding()) b->cancelGestures();
     if (redrawPipeline) {
         redrawPipeline->panning = 0;
         redrawPipeline->dragging = 0;

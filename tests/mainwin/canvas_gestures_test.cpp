@@ -17,6 +17,7 @@
 #include "engine/geometry/coordinates.h"
 #include "engine/constructions/create_element.h"
 #include "engine/recompute/recompute.h"
+#include "mainwin/canvas/canvas_state_machine.h"
 #include "mainwin/startup.h"
 #include "render/picking.h"
 #include "render/redraw.h"
@@ -67,6 +68,28 @@ protected:
     }
 
 };
+
+TEST_F(CanvasGestures, AMenuOpenedDuringADragEndsTheDragInTheCanvasToo) {
+    ASSERT_NE(currentDocument, nullptr);
+    newPoint(0, 0);
+    QTest::mouseClick(form->Sel, Qt::LeftButton);
+    const QPoint from = pixelOf(0, 0);
+    hover(from);
+    QTest::mousePress(canvas(), Qt::LeftButton, Qt::NoModifier, from);
+    hover(from + QPoint(20, 0), Qt::LeftButton);
+    CanvasStateMachine* m = form->canvasMachine();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->dragging, 1);
+    form->onInitMenuPopup();
+    EXPECT_EQ(m->dragging, 0);
+    EXPECT_EQ(m->panning, 0);
+    EXPECT_EQ(m->clickTogglePending, 0);
+    // The pointer goes on moving with the button down: the point stays where the menu found it.
+    const double x = currentDocument->firstElement->x;
+    hover(from + QPoint(80, 0), Qt::LeftButton);
+    EXPECT_EQ(currentDocument->firstElement->x, x);
+    QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::NoModifier, from + QPoint(80, 0));
+}
 
 TEST_F(CanvasGestures, TheButtonReleaseEndsTheDragWithOneUndoStep) {
     ASSERT_NE(currentDocument, nullptr);
