@@ -92,6 +92,13 @@ QString proposedFileName(const std::string& name) {
 
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
+// The table holds at most MaxMacros macros: a full one says so.
+bool tableIsFull(QWidget* owner) {
+    if (macroCount() < MaxMacros) return false;
+    showZemaMessage(owner, 1120, "El documento ya tiene 100 macros", MessageIcon::Error);
+    return true;
+}
+
 }  // namespace
 
 TMacCon::TMacCon(TForm1& main) : QDialog(&main), main_(main) {
@@ -361,10 +368,7 @@ void TMacCon::B_efinClick() {
 void TMacCon::B_compClick() {
     CanvasStateMachine* m = machine();
     if (!m || !currentDocument) return;
-    if (macroCount() >= MaxMacros) {
-        showZemaMessage(this, 1120, "El documento ya tiene 100 macros", MessageIcon::Error);
-        return;
-    }
+    if (tableIsFull(this)) return;
     main_.selectTool(ToolMacroAplicar, main_.B_MacCon);
     const std::optional<QString> name =
         dialogPort().askText(this, InputTitle, textForId(1015, "Nombre para la macro"), QString());
@@ -464,16 +468,9 @@ void TMacCon::B_carmacClick() {
     loadMenu->popup(at);
 }
 
-void TMacCon::macroAdded() {
-    refreshMacroList();
-}
-
 void TMacCon::loadMacroFromFile() {
     if (!currentDocument) return;
-    if (macroCount() >= MaxMacros) {
-        showZemaMessage(this, 1120, "El documento ya tiene 100 macros", MessageIcon::Error);
-        return;
-    }
+    if (tableIsFull(this)) return;
     QString path;
     if (!main_.askOpenFileName(path, macroFolder, QStringLiteral("mac"), MacroFilter, 0)) return;
     std::int32_t status = ReadFailed;
@@ -482,7 +479,7 @@ void TMacCon::loadMacroFromFile() {
         readConstructionFile(path.toStdString(), status, ReadMacroFilesOnly);
     }
     if (status == ReadMacro) {
-        macroAdded();
+        refreshMacroList();
         macroFolder = folderOf(path);
     } else if (status == ReadFailed) {
         showZemaMessage(this, 1098, "no es un archivo válido", MessageIcon::Error);
@@ -493,10 +490,7 @@ void TMacCon::loadMacroFromFile() {
 
 void TMacCon::copyMacroFromDocument(int tag) {
     if (!currentDocument) return;
-    if (macroCount() >= MaxMacros) {
-        showZemaMessage(this, 1120, "El documento ya tiene 100 macros", MessageIcon::Error);
-        return;
-    }
+    if (tableIsFull(this)) return;
     const macro* source = nullptr;
     int position = tag;
     for (const auto& doc : documentList) {
@@ -527,7 +521,7 @@ void TMacCon::copyMacroFromDocument(int tag) {
         const CurrentMacroKeeper keeper(main_);
         currentDocument->macros.push_back(std::move(copy));
     }
-    macroAdded();
+    refreshMacroList();
 }
 
 void TMacCon::B_activarClick() { activateSelectedMacro(); }

@@ -83,8 +83,6 @@ private:
     int selectedIndex() const;
     macro* selectedMacro() const;
     CanvasStateMachine* machine() const;
-    // A macro appended to the table: the list shows it selected and the document is modified.
-    void macroAdded();
 
     TForm1& main_;
     bool memoChanged_ = false;

@@ -37,6 +37,14 @@ std::vector<ElementPtrList>& rows() {
 
 QString sourcesWord() { return textForId(1141, "Origen"); }
 
+// The number of iterations is refused beyond `bound`: "only whole numbers between 1 and <bound>".
+void refuseIterationCount(QWidget* owner, std::int32_t bound) {
+    dialogPort().showMessage(owner, QStringLiteral("ZEMA"),
+                             textForId(1070, "Solo valen enteros entre") + QStringLiteral(" 1 ") +
+                                 textForId(1071, "y") + QLatin1Char(' ') + QString::number(bound),
+                             MessageIcon::Warning);
+}
+
 void redrawAndPaint(TForm1& main) {
     if (CanvasStateMachine* m = main.canvasMachine()) m->redrawAll();
     main.FormPaint();
@@ -251,10 +259,7 @@ void TV_iterac::B_iterarClick() {
     // A typed number beyond what the table allows would make the copies explode.
     const std::int32_t bound = iterationDepthBound();
     if (!creationContext.iterationCountElement && creationContext.iterationCount > bound) {
-        dialogPort().showMessage(this, QStringLiteral("ZEMA"),
-                                 textForId(1070, "Solo valen enteros entre") + QStringLiteral(" 1 ") +
-                                     textForId(1071, "y") + QLatin1Char(' ') + QString::number(bound),
-                                 MessageIcon::Warning);
+        refuseIterationCount(this, bound);
         return;
     }
     done(IterationWindowDone);
@@ -318,10 +323,7 @@ void TV_iterac_ni::BOkClick() {
     }
     const std::int32_t bound = iterationDepthBound();
     if (*value > bound) {
-        dialogPort().showMessage(this, QStringLiteral("ZEMA"),
-                                 textForId(1070, "Solo valen enteros entre") + QStringLiteral(" 1 ") +
-                                     textForId(1071, "y") + QLatin1Char(' ') + QString::number(bound),
-                                 MessageIcon::Warning);
+        refuseIterationCount(this, bound);
         return;
     }
     creationContext.iterationCount = std::max<std::int32_t>(*value, 1);
