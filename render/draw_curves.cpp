@@ -283,20 +283,42 @@ void drawConic(Canvas& canvas, ConicElement* conic, Colour colour, int style) {
 
 // ---- Axes ---------------------------------------------------------------------------------------------
 
-void drawVerticalTick(Canvas& canvas, Colour colour, double x, double y) {
-    PixelPoint p;
-    if (!pixelOf({x, y}, p)) return;
+namespace {
+
+// The first pixel of a tick: rounded on the plain canvas; truncated from the exact position on the
+// smooth path, where the axis line it sits on is drawn at exact positions too. False where the
+// point has no pixel.
+bool tickPixel(const Canvas& canvas, double x, double y, int dx, int dy, PixelPoint& out) {
+    if (!usesOpenGL(&canvas)) {
+        if (!pixelOf({x, y}, out)) return false;
+        out.x += dx;
+        out.y += dy;
+        return true;
+    }
+    double px = 0.0, py = 0.0;
+    mapWorldToScreenExact(x, y, px, py);
+    if (!(std::fabs(px) < FarPixel && std::fabs(py) < FarPixel)) return false;
+    out = {static_cast<int>(std::trunc(px + dx)), static_cast<int>(std::trunc(py + dy))};
+    return true;
+}
+
+// A 3-pixel tick from (x, y) + `from` to (x, y) + `to` in pixels, its last pixel left out.
+void drawTick(Canvas& canvas, Colour colour, double x, double y, PixelPoint from, PixelPoint to) {
+    PixelPoint a, b;
+    if (!tickPixel(canvas, x, y, from.x, from.y, a) || !tickPixel(canvas, x, y, to.x, to.y, b)) return;
     canvas.setPen({colour, 1, PenStyle::Solid});
-    canvas.moveTo(p.x, p.y - 1);
-    canvas.lineTo(p.x, p.y + 2);
+    canvas.moveTo(a.x, a.y);
+    canvas.lineTo(b.x, b.y);
+}
+
+}  // namespace
+
+void drawVerticalTick(Canvas& canvas, Colour colour, double x, double y) {
+    drawTick(canvas, colour, x, y, {0, -1}, {0, 2});
 }
 
 void drawHorizontalTick(Canvas& canvas, Colour colour, double x, double y) {
-    PixelPoint p;
-    if (!pixelOf({x, y}, p)) return;
-    canvas.setPen({colour, 1, PenStyle::Solid});
-    canvas.moveTo(p.x - 1, p.y);
-    canvas.lineTo(p.x + 2, p.y);
+    drawTick(canvas, colour, x, y, {-1, 0}, {2, 0});
 }
 
 std::string tickLabelText(double value) {

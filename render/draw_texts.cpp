@@ -18,6 +18,7 @@
 #include "platform/bitmap.h"
 #include "render/draw_primitives.h"
 #include "render/hit_tests.h"
+#include "render/previews.h"
 #include "render/redraw.h"
 #include "render/symbol_text.h"
 #include "render/view.h"
@@ -166,12 +167,11 @@ std::string cellText(const TableElement* table, int column, int row) {
 // ---- Bitmaps ----------------------------------------------------------------------------------------
 
 // The selection frame of a bitmap: its corners moved outward, the first by 3 units and the second
-// by 2, sides in line style 2.
+// by 2, sides in line style 2. A plain frame even under smooth drawing, as every frame is.
 void drawBitmapSelectionFrame(Canvas& canvas, Colour colour, Point a, Point b) {
     const double ax = a.x + (a.x <= b.x ? -3.0 : 3.0), ay = a.y + (a.y <= b.y ? -3.0 : 3.0);
     const double bx = b.x + (b.x < a.x ? -2.0 : 2.0), by = b.y + (b.y < a.y ? -2.0 : 2.0);
-    const Point corners[4] = {{ax, ay}, {bx, ay}, {bx, by}, {ax, by}};
-    for (int k = 0; k < 4; ++k) drawSegment(canvas, colour, 2, corners[k], corners[(k + 1) % 4]);
+    drawFrame(canvas, colour, 2, {ax, ay}, {bx, by});
 }
 
 // Decoding a picture on every redraw would cost more than drawing it: decoded pictures are kept

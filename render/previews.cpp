@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -86,12 +87,37 @@ void textAt(Canvas& canvas, const CanvasFont& font, Point p, const std::string& 
 bool isInternal(const elem* e) { return e->visible == VisibilityInternal; }
 bool isCoordinatePart(const elem* e) { return e->kind == KindCoordenadaX || e->kind == KindCoordenadaY; }
 
-// The value text the operand shows; an operand without a value shows the message instead, so its
-// frame is as wide as that message.
-std::string operandText(const elem* e) {
-    if (e->defined) return numberDisplayText(e);
+// The value an operand's frame is measured on: fixed notation with its decimals and up to 30
+// significant digits, so that a large value keeps every integer digit (its box may show it in
+// exponent form). As in the value box, a value that rounds to zero has no minus sign.
+std::string operandValueText(std::int32_t decimals, double value) {
+    constexpr double WidestFixedValue = 1e30;
+    constexpr int MostDecimals = 15;
+    char buffer[128];
+    if (!(std::fabs(value) < WidestFixedValue)) {
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+        return std::string(buffer, r.ptr);
+    }
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                                 std::clamp(decimals, 0, MostDecimals));
+    std::string text(buffer, r.ptr);
+    if (!text.empty() && text.front() == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
+    return text;
+}
+
+// Where the operand's frame ends: its anchor plus the widths of its value text ("no existente"
+// without a value), of a blank and its unit when it measures something, and of its label's text.
+double operandFrameRight(Canvas& canvas, const elem* e, const elem* owner) {
+    const bool undefined = !e->defined || e->mode == ValueUndefined;
+    double right = e->x2 + canvas.textWidth(undefined ? messageText(NotExistingMessageId)
+                                                      : operandValueText(owner->decimals, e->x));
+    if (owner->measureKind >= MeasureLength && owner->measureKind <= MeasureAngle) {
+        const std::string unit = unitSuffix(owner);
+        if (!unit.empty()) right += canvas.textWidth(" " + unit);
+    }
     const nombre* label = e->label && e->label->kind == KindNombre ? static_cast<const nombre*>(e->label) : nullptr;
-    return (label ? label->labelText : std::string()) + messageText(NotExistingMessageId);
+    if (label) right += canvas.textWidth(label->labelText);
+    return right;
 }
 
 void drawOperandLabel(Canvas& canvas, const elem* e, std::size_t i, Colour selection) {
@@ -100,7 +126,7 @@ void drawOperandLabel(Canvas& canvas, const elem* e, std::size_t i, Colour selec
     if (isInternal(e) || (part && isInternal(owner))) return;
     canvas.setFont(elementFont(owner->font.get()));
     const double height = canvas.textHeight("Wg");
-    const double right = e->x2 + canvas.textWidth(operandText(e));
+    const double right = operandFrameRight(canvas, e, owner);
     drawFrame(canvas, selection, SolidStyle, {e->x2 - 1.0, e->y2}, {right, e->y2 - height});
     const Point at = part ? Point{e->x2, e->y2 - height} : Point{right + LetterGap, e->y2 + LetterRise};
     textAt(canvas, operandLetterFont(selection), at, std::string(1, operandLetter(i)));

@@ -323,6 +323,61 @@ TEST_F(PreviewTest, AnUndefinedOperandIsAsWideAsTheMessage) {
     EXPECT_EQ(texts[0]->points[0], pixelOf(2.0 + width + 4.0, 27.0));
 }
 
+// A view wide enough for long value texts, on the real back buffer.
+class OperandFramePixelTest : public PreviewTest {
+protected:
+    static constexpr int Wide = 220;
+    static constexpr int Tall = 40;
+    void SetUp() override {
+        PreviewTest::SetUp();
+        setView(0.0, 0.0, Wide, Tall);
+        viewWindow = ViewWindowState{Wide, Tall, 0, 0};
+        pipeline.createBuffers(Wide, Tall);
+        doc->lengthUnit = 1;  // cm
+    }
+};
+
+TEST_F(OperandFramePixelTest, TheFrameSpansTheFullFixedValueItsUnitAndItsLabel) {
+    nombre label;
+    label.kind = KindNombre;
+    label.labelText = "d=";
+    struct Row {
+        double value;
+        bool defined;
+        std::int32_t measureKind;
+        bool labelled;
+        std::vector<std::string> pieces;  // the texts whose widths add up to the frame's width
+    };
+    const Row rows[] = {
+        // Beyond 1e7 the value box shows an exponent; the frame keeps every digit and the decimals.
+        {2e7, true, MeasureLength, true, {"20000000.00", " cm", "d="}},
+        {123456789.5, true, MeasureNone, false, {"123456789.50"}},
+        {-0.001, true, MeasureNone, false, {"0.00"}},
+        {1.5, false, MeasureLength, false, {"no existente", " cm"}},
+    };
+    for (const Row& row : rows) {
+        elem n = number(row.value, 20.0, 30.0);
+        n.defined = row.defined ? 1 : 0;
+        n.mode = row.defined ? ValueValid : ValueUndefined;
+        n.measureKind = row.measureKind;
+        n.label = row.labelled ? &label : nullptr;
+        creationContext.calcOperands = {&n, nullptr};
+        clearCanvas(backCanvas());
+        drawOperandLabels();
+
+        backCanvas().setFont(CanvasFont{});  // the number's own font
+        double right = 20.0;
+        for (const std::string& piece : row.pieces) right += backCanvas().textWidth(piece);
+        const PixelPoint left = pixelOf(19.0, 30.0), corner = pixelOf(right, 30.0 - backCanvas().textHeight("Wg"));
+        const int middle = (left.y + corner.y) / 2;
+        // Across the middle of the frame only its two sides are drawn; its letter starts 4 further right.
+        std::vector<int> sides;
+        for (int x = 0; x < corner.x + 4; ++x)
+            if (back().pixel(x, middle) == Green) sides.push_back(x);
+        EXPECT_EQ(sides, (std::vector<int>{left.x, corner.x})) << row.pieces[0];
+    }
+}
+
 TEST_F(PreviewTest, InternalOperandsKeepTheirLetterUnshown) {
     RecordingCanvas& r = recordBack();
     std::vector<elem> numbers;

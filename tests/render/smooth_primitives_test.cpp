@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "draw_fixture.h"
 #include "engine/geometry/conics.h"
 #include "render/draw_curves.h"
+#include "render/draw_texts.h"
 #include "platform/raster_canvas.h"
 #include "render/smooth_primitives.h"
 
@@ -308,6 +310,64 @@ TEST_F(SmoothDrawTest, GraphsAndLociKeepTheirBreaksAndSampleColours) {
     EXPECT_EQ(batches[0].colour, Navy);
     EXPECT_EQ(batches[1].colour, Lime);
     traced->colourDriver = nullptr;
+}
+
+// The non-white pixels of a bitmap, as (x, y) pairs in row order.
+std::vector<std::pair<int, int>> drawnPixels(const Bitmap& b) {
+    std::vector<std::pair<int, int>> got;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (b.pixel(x, y) != ColourWhite) got.emplace_back(x, y);
+    return got;
+}
+
+TEST_F(SmoothDrawTest, TicksSitAtTheTruncatedExactPositionAndRoundedWhenPlain) {
+    using Pixels = std::vector<std::pair<int, int>>;
+    // World (10.6, 10.3) is exact pixel (10.6, 19.7), rounded (11, 20).
+    struct Row {
+        bool vertical;
+        int smoothDrawing;
+        Pixels want;
+    };
+    const Row rows[] = {
+        {true, 1, {{10, 18}, {10, 19}, {10, 20}}},
+        {true, 0, {{11, 19}, {11, 20}, {11, 21}}},
+        {false, 1, {{9, 19}, {10, 19}, {11, 19}}},
+        {false, 0, {{10, 20}, {11, 20}, {12, 20}}},
+    };
+    for (const Row& row : rows) {
+        doc->smoothDrawing = row.smoothDrawing;
+        back().fill(ColourWhite);
+        if (row.vertical)
+            drawVerticalTick(backCanvas(), Red, 10.6, 10.3);
+        else
+            drawHorizontalTick(backCanvas(), Red, 10.6, 10.3);
+        EXPECT_EQ(drawnPixels(back()), row.want) << row.vertical << " smooth " << row.smoothDrawing;
+        for (const auto& [x, y] : row.want) EXPECT_EQ(back().pixel(x, y), Red);  // plain, never blended
+    }
+}
+
+TEST_F(SmoothDrawTest, ASelectedBitmapsFrameIsThePlainFrame) {
+    BitmapElement bitmap;
+    bitmap.kind = KindBitmap;
+    bitmap.x = 10.0;
+    bitmap.y = 25.0;
+    bitmap.x2 = 30.0;
+    bitmap.y2 = 8.0;
+    doc->smoothDrawing = 0;
+    back().fill(ColourWhite);
+    drawBitmapElement(backCanvas(), &bitmap, -2);
+    const Bitmap plain = back();
+    EXPECT_GT(countNot(plain, ColourWhite), 60);
+    doc->smoothDrawing = 1;
+    back().fill(ColourWhite);
+    drawBitmapElement(backCanvas(), &bitmap, -2);
+    EXPECT_EQ(back().image(), plain.image());
+    // Its corners moved outward: 3 units at the first, 2 at the second, in the selection colour.
+    EXPECT_EQ(back().pixel(7, H - 28), Green);
+    EXPECT_EQ(back().pixel(32, H - 6), Green);
+    EXPECT_EQ(back().pixel(20, H - 28), Green);
+    EXPECT_EQ(back().pixel(20, H - 15), ColourWhite);
 }
 
 }  // namespace
