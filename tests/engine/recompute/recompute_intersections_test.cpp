@@ -12,7 +12,19 @@
 
 namespace {
 
-class Intersections : public ConstructionTest {};
+class Intersections : public ConstructionTest {
+public:
+    // A scratch candidate of the intersection preview: never in the list, already ordered and cased.
+    static std::unique_ptr<elem> previewCandidate(elem* first, elem* second, std::int32_t c) {
+        auto e = std::make_unique<elem>();
+        e->kind = KindPuntoInterseccion;
+        e->parent1 = first;
+        e->parent2 = second;
+        e->mode = c;
+        e->aux = previewMarker;
+        return e;
+    }
+};
 
 TEST_F(Intersections, TheCaseComesFromTheParentClassesAndFixesTheirOrder) {
     elem* p = point(0, 0);
@@ -129,17 +141,8 @@ TEST_F(Intersections, ASegmentWithOneCrossingLeftPutsBothPointsOnTheSurvivor) {
     elem* first = intersection(seg, k, 0);
     elem* second = intersection(seg, k, 1);
     ASSERT_EQ(first->mode, CaseCircleSegment);
-    const auto candidate = [&](std::int32_t c) {
-        elem* e = new elem;
-        e->kind = KindPuntoInterseccion;
-        e->parent1 = k;
-        e->parent2 = seg;
-        e->mode = c;
-        e->aux = previewMarker;
-        return std::unique_ptr<elem>(e);
-    };
-    auto previewFirst = candidate(CaseCircleSegment);
-    auto previewSecond = candidate(CaseCircleSegment + 1);
+    auto previewFirst = previewCandidate(k, seg, CaseCircleSegment);
+    auto previewSecond = previewCandidate(k, seg, CaseCircleSegment + 1);
 
     recompute();
     EXPECT_AT(first, 100, 0);
@@ -194,12 +197,7 @@ TEST_F(Intersections, OnlyCrossingsOnAnArcCount) {
     elem* c1 = intersection(arc, k, 1);
     ASSERT_EQ(c0->mode, CaseCircleArc);
     ASSERT_EQ(c0->parent1, k);
-    auto preview = std::make_unique<elem>();
-    preview->kind = KindPuntoInterseccion;
-    preview->parent1 = k;
-    preview->parent2 = arc;
-    preview->mode = CaseCircleArc + 1;
-    preview->aux = previewMarker;
+    auto preview = previewCandidate(k, arc, CaseCircleArc + 1);
     recompute();
     recomputeElement(preview.get());
     EXPECT_AT(c0, 5, h);
@@ -311,17 +309,8 @@ TEST_F(Intersections, TwoArcsMeetOnlyWhereBothPass) {
     elem* second = intersection(upper, other, 1);
     ASSERT_EQ(first->mode, CaseArcArc);
     ASSERT_EQ(first->parent1, upper);
-    const auto candidate = [&](std::int32_t c) {
-        auto e = std::make_unique<elem>();
-        e->kind = KindPuntoInterseccion;
-        e->parent1 = upper;
-        e->parent2 = other;
-        e->mode = c;
-        e->aux = previewMarker;
-        return e;
-    };
-    auto previewFirst = candidate(CaseArcArc);
-    auto previewSecond = candidate(CaseArcArc + 1);
+    auto previewFirst = previewCandidate(upper, other, CaseArcArc);
+    auto previewSecond = previewCandidate(upper, other, CaseArcArc + 1);
     const double h = std::sqrt(75.0);
     recompute();
     recomputeElement(previewFirst.get());
