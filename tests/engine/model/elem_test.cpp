@@ -212,6 +212,33 @@ TEST(ElementPredicates, DraggableFollowsItsRulesInOrder) {
     elem* arc = f.point(KindArco3Puntos, a, b, mid);
     elem* axes = f.point(KindEjesCoordenadas, a);
     elem* perpendicular = f.point(KindRectaPerpendicular, line, a);
+    elem* freeArc = f.point(KindArco3Puntos, a, b, f.point(KindPuntoLibre));
+    elem* freeCircle = f.point(KindCircunferenciaCentroPunto, a, b);
+    elem* circleThroughMid = f.point(KindCircunferenciaCentroPunto, a, mid);
+    elem* freeVector = f.point(KindVector, b, a);
+    elem* freeRay = f.point(KindSemirectaPor2Puntos, a, b);
+    elem* rayFromMid = f.point(KindSemirectaPor2Puntos, mid, b);
+    elem* axesOnMid = f.point(KindEjesCoordenadas, mid);
+    auto* freeConic = static_cast<ConicElement*>(f.point(KindConica5Puntos));
+    auto* conicWithMid = static_cast<ConicElement*>(f.point(KindConica5Puntos));
+    for (std::int32_t i = 0; i < ConicPointCount; ++i) {
+        freeConic->conicPoints[i] = f.point(KindPuntoLibre);
+        conicWithMid->conicPoints[i] = i == 3 ? mid : freeConic->conicPoints[i];
+    }
+    elem* lineThroughMid = f.point(KindRectaPorPunto, mid);
+    elem* rayThroughMid = f.point(KindSemirectaPor1Punto, mid);
+    elem* circleAboutMid = f.point(KindCircunferenciaCentro, mid);
+    elem* angleAtMid = f.point(KindAngulo, a, mid, b);
+    elem* text = f.point(KindTexto);
+    elem* name = f.labelOf(segmentMid);
+    elem* bisector = f.point(KindBisectriz, a, b, mid);
+    elem* circleByRadius = f.point(KindCircunferenciaRadioCentro, a, a, b);
+    elem* grid2 = f.point(KindCuadricula, axes);
+    elem* table = f.point(KindTabla);
+    elem* check = f.point(KindComprobadorParalelismo, line, perpendicular);
+    elem* button = f.point(KindBotonOcultarVer);
+    elem* function = f.point(KindFuncion);
+    elem* iteration = f.point(KindIteracion);
     (void)locus;
     (void)gridLocus;
     (void)gridLocus2;
@@ -240,6 +267,29 @@ TEST(ElementPredicates, DraggableFollowsItsRulesInOrder) {
         {regular, 1, "a regular-polygon vertex from a free point"},
         {regularOfMid, 0, "a regular-polygon vertex from a constructed point"},
         {perpendicular, 0, "a perpendicular line"},
+        {freeArc, 1, "an arc through three free points"},
+        {freeCircle, 1, "a circle by a free centre and a free point"},
+        {circleThroughMid, 0, "a circle through a constructed point"},
+        {freeVector, 1, "a vector between free points"},
+        {freeRay, 1, "a ray through two free points"},
+        {rayFromMid, 0, "a ray from a constructed point"},
+        {axesOnMid, 0, "axes with a constructed origin"},
+        {freeConic, 1, "a conic through five free points"},
+        {conicWithMid, 0, "a conic through a constructed point"},
+        {lineThroughMid, 1, "a line through one point, whatever the point"},
+        {rayThroughMid, 1, "a ray through one point, whatever the point"},
+        {circleAboutMid, 1, "a circle by its centre keeps its radius when dragged"},
+        {angleAtMid, 1, "an angle"},
+        {text, 1, "a text"},
+        {name, 1, "a label"},
+        {bisector, 0, "a bisector"},
+        {circleByRadius, 0, "a circle given its radius"},
+        {grid2, 0, "a grid"},
+        {table, 1, "a table"},
+        {check, 1, "a check"},
+        {button, 1, "a button"},
+        {function, 1, "a function"},
+        {iteration, 0, "an iteration"},
     };
     for (const auto& c : cases) EXPECT_EQ(isDraggable(c.e), c.draggable) << c.why;
 }

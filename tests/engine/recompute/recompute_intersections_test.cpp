@@ -1,14 +1,30 @@
 // Intersection points: the case from the parent classes and the parent order it fixes, which of
 // the solutions a point takes and keeps, the shared-point rule, and curve intersections shared by
 // all points of one pair.
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <vector>
 
 #include "engine/model/element_list.h"
 #include "tests/engine/recompute/recompute_test_support.h"
 
 namespace {
 
-class Intersections : public ConstructionTest {};
+class Intersections : public ConstructionTest {
+public:
+    // A scratch candidate of the intersection preview: never in the list, already ordered and cased.
+    static std::unique_ptr<elem> previewCandidate(elem* first, elem* second, std::int32_t c) {
+        auto e = std::make_unique<elem>();
+        e->kind = KindPuntoInterseccion;
+        e->parent1 = first;
+        e->parent2 = second;
+        e->mode = c;
+        e->aux = previewMarker;
+        return e;
+    }
+};
 
 TEST_F(Intersections, TheCaseComesFromTheParentClassesAndFixesTheirOrder) {
     elem* p = point(0, 0);
@@ -125,17 +141,8 @@ TEST_F(Intersections, ASegmentWithOneCrossingLeftPutsBothPointsOnTheSurvivor) {
     elem* first = intersection(seg, k, 0);
     elem* second = intersection(seg, k, 1);
     ASSERT_EQ(first->mode, CaseCircleSegment);
-    const auto candidate = [&](std::int32_t c) {
-        elem* e = new elem;
-        e->kind = KindPuntoInterseccion;
-        e->parent1 = k;
-        e->parent2 = seg;
-        e->mode = c;
-        e->aux = previewMarker;
-        return std::unique_ptr<elem>(e);
-    };
-    auto previewFirst = candidate(CaseCircleSegment);
-    auto previewSecond = candidate(CaseCircleSegment + 1);
+    auto previewFirst = previewCandidate(k, seg, CaseCircleSegment);
+    auto previewSecond = previewCandidate(k, seg, CaseCircleSegment + 1);
 
     recompute();
     EXPECT_AT(first, 100, 0);
@@ -190,12 +197,7 @@ TEST_F(Intersections, OnlyCrossingsOnAnArcCount) {
     elem* c1 = intersection(arc, k, 1);
     ASSERT_EQ(c0->mode, CaseCircleArc);
     ASSERT_EQ(c0->parent1, k);
-    auto preview = std::make_unique<elem>();
-    preview->kind = KindPuntoInterseccion;
-    preview->parent1 = k;
-    preview->parent2 = arc;
-    preview->mode = CaseCircleArc + 1;
-    preview->aux = previewMarker;
+    auto preview = previewCandidate(k, arc, CaseCircleArc + 1);
     recompute();
     recomputeElement(preview.get());
     EXPECT_AT(c0, 5, h);
@@ -269,6 +271,195 @@ TEST_F(Intersections, SharedPointsAreOneOnlyWhenTheyCoincide) {
     EXPECT_EQ(b.y, 80);
     d->y = 0.00001;  // the same place: one point
     EXPECT_EQ(findSharedDefiningPoints(e, f, a, b), 1);
+}
+
+// Two circles through one point Q by construction: Q is one crossing, so both solution indices give
+// the other one, on whichever side of the line of centres the kernel puts its first solution.
+TEST_F(Intersections, TwoCirclesThroughOnePointGiveTheOtherCrossing) {
+    elem* q = point(100, 0);
+    elem* c1 = point(0, 0);
+    elem* c2 = point(150, 50);
+    elem* k1 = make(KindCircunferenciaCentroPunto, c1, q);
+    elem* k2 = make(KindCircunferenciaCentroPunto, c2, q);
+    elem* s0 = intersection(k1, k2, 0);
+    elem* s1 = intersection(k2, k1, 1);
+    ASSERT_EQ(s0->mode, CaseCircleCircle);
+    ASSERT_EQ(s1->mode, CaseCircleCircle + 1);
+    for (const Point c : {Point{150, 50}, Point{150, -50}, Point{60, 90}, Point{60, -90}}) {
+        c2->x = c.x, c2->y = c.y;
+        recompute();
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        for (elem* s : {s0, s1}) {
+            EXPECT_EQ(s->defined, 1);
+            EXPECT_GT(dist(s, q), 1.0);
+            EXPECT_NEAR(dist(s, c1), 100.0, 1e-9);
+            EXPECT_NEAR(dist(s, c2), dist(q, c2), 1e-9);
+        }
+    }
+}
+
+// Two arcs of crossing circles: a crossing counts only on both arcs. The first solution of the pair
+// below is (5, -8.66), under both arcs; a real point falls back on the other one, a preview
+// candidate does not.
+TEST_F(Intersections, TwoArcsMeetOnlyWhereBothPass) {
+    elem* upper = make(KindArco3Puntos, point(10, 0), point(0, 10), point(-10, 0));  // about (0, 0)
+    elem* m = point(10, 10);
+    elem* other = make(KindArco3Puntos, point(20, 0), m, point(0, 0));  // about (10, 0)
+    elem* first = intersection(upper, other, 0);
+    elem* second = intersection(upper, other, 1);
+    ASSERT_EQ(first->mode, CaseArcArc);
+    ASSERT_EQ(first->parent1, upper);
+    auto previewFirst = previewCandidate(upper, other, CaseArcArc);
+    auto previewSecond = previewCandidate(upper, other, CaseArcArc + 1);
+    const double h = std::sqrt(75.0);
+    recompute();
+    recomputeElement(previewFirst.get());
+    recomputeElement(previewSecond.get());
+    EXPECT_AT(first, 5, h);
+    EXPECT_AT(second, 5, h);
+    EXPECT_EQ(previewFirst->defined, 0);
+    EXPECT_AT(previewSecond.get(), 5, h);
+
+    m->y = -10;  // the second arc now runs below: each crossing lies on one arc only
+    recompute();
+    EXPECT_EQ(first->defined, 0);
+    EXPECT_EQ(second->defined, 0);
+}
+
+// A conic meets another conic, a circle or an arc in up to four crossings, one per solution index;
+// an index beyond the crossings found, or a crossing off the arc, gives no point.
+TEST_F(Intersections, AConicMeetsACurveInUpToFourCrossings) {
+    const auto conic = [&](std::initializer_list<Point> at) {
+        creationContext.pointList.clear();
+        for (const Point p : at) creationContext.pointList.push_back(point(p.x, p.y));
+        elem* k = make(KindConica5Puntos);
+        creationContext.pointList.clear();
+        return k;
+    };
+    // x²/100² + y²/50² = 1 and x²/50² + y²/100² = 1 cross where |x| = |y| = sqrt(2000).
+    elem* wide = conic({{100, 0}, {-100, 0}, {0, 50}, {0, -50}, {60, 40}});
+    elem* tall = conic({{50, 0}, {-50, 0}, {0, 100}, {0, -100}, {40, 60}});
+    // x² + y² = 100 and the circle about (10, 0) through (0, 0) cross at (5, ±8.66); the arc of that
+    // circle runs above the x axis only.
+    elem* round = conic({{10, 0}, {0, 10}, {-10, 0}, {0, -10}, {6, 8}});
+    elem* circle = make(KindCircunferenciaCentroPunto, point(10, 0), point(0, 0));
+    elem* arc = make(KindArco3Puntos, point(20, 0), point(10, 10), point(0, 0));
+    std::vector<elem*> withConic, withCircle, withArc;
+    for (std::int32_t s = 0; s < 4; ++s) {
+        withConic.push_back(intersection(wide, tall, s));
+        withCircle.push_back(intersection(circle, round, s));
+        withArc.push_back(intersection(round, arc, s));
+    }
+    ASSERT_EQ(withConic[3]->mode, CaseConicConic + 3);
+    ASSERT_EQ(withCircle[2]->mode, CaseConicCircle + 2);
+    ASSERT_EQ(withCircle[2]->parent1, round);
+    ASSERT_EQ(withArc[1]->mode, CaseConicArc + 1);
+    recompute();
+
+    const double r = std::sqrt(2000.0);
+    std::vector<Point> corners = {{r, r}, {r, -r}, {-r, r}, {-r, -r}};
+    for (elem* e : withConic) {
+        ASSERT_EQ(e->defined, 1);
+        const auto hit = std::find_if(corners.begin(), corners.end(), [&](Point c) { return dist(e, c.x, c.y) < 1e-3; });
+        ASSERT_NE(hit, corners.end()) << e->x << ", " << e->y;
+        corners.erase(hit);  // each crossing once
+    }
+    const double h = std::sqrt(75.0);
+    std::int32_t onCircle = 0;
+    for (elem* e : withCircle) {
+        if (!e->defined) continue;
+        ++onCircle;
+        EXPECT_NEAR(e->x, 5, 1e-6);
+        EXPECT_NEAR(std::fabs(e->y), h, 1e-6);
+    }
+    EXPECT_EQ(onCircle, 2);
+    EXPECT_EQ(withCircle[2]->defined, 0);
+    EXPECT_EQ(withCircle[3]->defined, 0);
+    std::int32_t onArc = 0;
+    for (elem* e : withArc) {
+        if (!e->defined) continue;
+        ++onArc;
+        EXPECT_NEAR(e->x, 5, 1e-6);
+        EXPECT_NEAR(e->y, h, 1e-6);
+    }
+    EXPECT_EQ(onArc, 1);
+}
+
+// Which points lie on an element by the way it or they were built, and which of an element's
+// defining points lie on another one.
+TEST_F(Intersections, PointsLieOnElementsByConstruction) {
+    elem* a = point(0, 0);
+    elem* b = point(100, 0);
+    elem* c = point(0, 100);
+    elem* line = make(KindRectaPor2Puntos, a, b);
+    elem* lineThroughA = throughPoint(KindRectaPorPunto, a, 10, 10);
+    elem* parallel = make(KindRectaParalela, line, c);
+    elem* bisector = make(KindMediatriz, a, b);
+    elem* circleThroughB = make(KindCircunferenciaCentroPunto, a, b);
+    elem* circleAboutA = throughPoint(KindCircunferenciaCentro, a, 0, 50);
+    elem* arc = make(KindArco3Puntos, b, c, point(-100, 0));
+    elem* onCircle = pointOn(circleAboutA, 0.3);
+    elem* crossing = intersection(line, circleAboutA, 0);
+    creationContext.pointList = {a, b, c, point(30, 70), point(80, 20)};
+    elem* conic = make(KindConica5Puntos);
+    creationContext.pointList.clear();
+    PolygonElement* poly = polygon({a, b, c});
+    auto* axes = static_cast<AxesElement*>(make(KindEjesCoordenadas, c));
+    const struct {
+        elem* p;
+        const elem* e;
+        std::int32_t lies;
+        const char* why;
+    } rows[] = {
+        {onCircle, circleAboutA, 1, "a point on the element"},
+        {onCircle, line, 0, "a point on another element"},
+        {crossing, circleAboutA, 1, "an intersection of the element"},
+        {crossing, line, 1, "an intersection with the element"},
+        {crossing, bisector, 0, "an intersection of other elements"},
+        {c, conic, 1, "one of the conic's points"},
+        {onCircle, conic, 0, "not one of the conic's points"},
+        {a, lineThroughA, 1, "the point of a line through one point"},
+        {a, line, 1, "the first point of a line"},
+        {b, line, 1, "the second point of a line"},
+        {c, line, 0, "a point off a line"},
+        {c, parallel, 1, "the point of a parallel"},
+        {a, bisector, 0, "a perpendicular bisector passes through none of its points"},
+        {b, circleThroughB, 1, "the point a circle passes through"},
+        {a, circleThroughB, 0, "the centre of a circle"},
+        {a, circleAboutA, 0, "the centre of a circle that keeps its radius"},
+        {c, arc, 1, "the middle point of an arc"},
+        {a, &poly->sides[2], 1, "a vertex of a side"},
+        {b, &poly->sides[2], 0, "a vertex of another side"},
+        {c, &axes->xAxis, 1, "the origin of an axis line"},
+        {c, axes, 0, "axes themselves pass through no point"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(liesOnByConstruction(row.p, row.e), row.lies) << row.why;
+
+    Point p1, p2;
+    ASSERT_EQ(findDefiningPointsOn(line, circleThroughB, p1, p2), 1);  // b only
+    EXPECT_EQ(p1.x, 100);
+    ASSERT_EQ(findDefiningPointsOn(&poly->sides[0], line, p1, p2), 2);  // a, then b
+    EXPECT_EQ(p1.x, 0);
+    EXPECT_EQ(p2.x, 100);
+    // An arc whose first point is not on the other element: its last point takes that place.
+    elem* throughCAndEnd = make(KindSegmento, arc->parent3, c);
+    ASSERT_EQ(findDefiningPointsOn(arc, throughCAndEnd, p1, p2), 2);
+    EXPECT_EQ(p1.x, -100);
+    EXPECT_EQ(p2.y, 100);
+    EXPECT_EQ(findDefiningPointsOn(bisector, line, p1, p2), 0);
+    // Shared from either side: the line's b lies on the circle, the circle's b lies on the line.
+    EXPECT_EQ(findSharedDefiningPoints(line, circleThroughB, p1, p2), 1);
+    EXPECT_EQ(findSharedDefiningPoints(circleThroughB, line, p1, p2), 1);
+    EXPECT_EQ(p1.x, 100);
+    EXPECT_EQ(findSharedDefiningPoints(parallel, line, p1, p2), 0);
+
+    // The tool of the point displaced by a number asks these.
+    EXPECT_EQ(isPointOnCurveByConstruction(onCircle, circleAboutA), 1);
+    EXPECT_EQ(isPointOnCurveByConstruction(b, circleThroughB), 1);
+    EXPECT_EQ(isPointOnCurveByConstruction(a, circleThroughB), 0);
+    EXPECT_EQ(isPointOnCurveByConstruction(crossing, line), 1);
+    EXPECT_EQ(isFirstParent(a, line), 1);
+    EXPECT_EQ(isFirstParent(b, line), 0);
 }
 
 // ---- Curve intersections ---------------------------------------------------------------------

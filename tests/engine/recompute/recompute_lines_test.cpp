@@ -100,6 +100,32 @@ TEST_F(LineKinds, AParallelOrPerpendicularToADirectionlessLineIsUndefined) {
     EXPECT_EQ(perp->defined, 0);
 }
 
+// Two vertices on one place: the side between them has no direction and is undefined, what stands
+// on it with it, while the polygon and its other sides stay.
+TEST_F(LineKinds, AZeroLengthSideIsUndefinedWhileItsPolygonStays) {
+    elem* a = point(0, 0);
+    elem* b = point(40, 0);
+    elem* c = point(40, 30);
+    PolygonElement* poly = polygon({a, b, c});
+    elem* onSide = pointOn(&poly->sides[1], 0.5);  // b-c
+    recompute();
+    ASSERT_EQ(poly->sides[1].defined, 1);
+    c->y = 0.00005;  // within 0.0001 of b
+    recompute();
+    EXPECT_EQ(poly->defined, 1);
+    EXPECT_EQ(poly->sides[0].defined, 1);
+    EXPECT_EQ(poly->sides[1].defined, 0);
+    EXPECT_EQ(poly->sides[2].defined, 1);
+    EXPECT_EQ(poly->sides[1].x2, 40.0);  // the positions are still copied
+    EXPECT_EQ(poly->sides[1].y2, 0.00005);
+    EXPECT_EQ(poly->sides[2].y, 0.00005);
+    EXPECT_EQ(onSide->defined, 0);
+    c->y = 0.0002;
+    recompute();
+    EXPECT_EQ(poly->sides[1].defined, 1);
+    EXPECT_EQ(onSide->defined, 1);
+}
+
 TEST_F(LineKinds, ReversingAnArcFlipsItsOrientation) {
     elem* a = point(10, 0);
     elem* m = point(0, 10);
