@@ -74,8 +74,13 @@ std::int32_t halfLength(const CurveElement* curve) {
     return m >= MaxCurveSamples ? MaxCurveSamples : static_cast<std::int32_t>(m);
 }
 
-// The one point a chord from a to b contributes against a circle-like or conic solution pair.
-bool pickSolution(int n, int which, Point p1, Point p2, Point& out) {
+// The one point a chord contributes against a circle or a conic: the first of two solutions, or
+// the one `which` names. The solver runs first, so that its outputs are read after it wrote them.
+template <typename Solve>
+bool pickSolution(Solve solve, Point& out) {
+    Point p1, p2;
+    int which = 0;
+    const int n = solve(p1, p2, which);
     if (n == 2) out = p1;
     else if (n == 1) out = which == 1 ? p2 : p1;
     return n > 0;
@@ -112,21 +117,21 @@ bool meetOtherCurve(const CurveElement* e, Point a, Point b, Point& out) {
 // The point the chord a-b contributes against `other`, by the other's class.
 bool meetChord(const elem* other, Point a, Point b, Point& out) {
     const Point p{other->x, other->y}, q{other->x2, other->y2};
-    Point s1, s2;
-    int which = 0;
+    const auto onCircle = [&](Point& s1, Point& s2, int& which) {
+        return intersectSegmentCircle(s1, s2, which, q, p, a, b);
+    };
     switch (static_cast<ElementClass>(classOfKind(other->kind))) {
     case ClassRecta: return intersectSegmentLine(out, a, b, p, q) != 0;
     case ClassSemirecta: return intersectSegmentRay(out, a, b, p, q) != 0;
     case ClassSegmento:
     case ClassVector: return intersectSegments(out, a, b, p, q) != 0;
-    case ClassCircunferencia:
-        return pickSolution(intersectSegmentCircle(s1, s2, which, q, p, a, b), which, s1, s2, out);
-    case ClassArco:
-        return pickSolution(intersectSegmentCircle(s1, s2, which, q, p, a, b), which, s1, s2, out) &&
-               isOnArc(other, out.x, out.y);
+    case ClassCircunferencia: return pickSolution(onCircle, out);
+    case ClassArco: return pickSolution(onCircle, out) && isOnArc(other, out.x, out.y);
     case ClassConica: {
         const auto* conic = static_cast<const ConicElement*>(other);
-        return pickSolution(intersectSegmentConic(conic->coefficients, s1, s2, which, a, b), which, s1, s2, out);
+        return pickSolution([&](Point& s1, Point& s2, int& which) {
+            return intersectSegmentConic(conic->coefficients, s1, s2, which, a, b);
+        }, out);
     }
     case ClassLugarGeometrico: return meetOtherCurve(static_cast<const CurveElement*>(other), a, b, out);
     case ClassPunto: case ClassPoligono: case ClassAngulo: case ClassTexto: case ClassNombre: case ClassNumero:

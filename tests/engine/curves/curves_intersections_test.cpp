@@ -98,6 +98,7 @@ TEST_F(CurveCrossings, AChordTakesOnlyTheFirstOfTwoCircleCrossings) {
     std::vector<Point> out;
     ASSERT_EQ(curveIntersections(l, circle, out), 1);
     EXPECT_NEAR(std::fabs(out[0].x - centre), 2.0, 1e-9);
+    EXPECT_NEAR(out[0].x, centre + 2.0, 1e-9);  // the first lies farther along the chord, x growing
 }
 
 TEST_F(CurveCrossings, GraphsAreNotCrossedAcrossTheirBreaks) {
@@ -113,6 +114,43 @@ TEST_F(CurveCrossings, GraphsAreNotCrossedAcrossTheirBreaks) {
     EXPECT_NEAR(out[1].x, 40, 0.01);
     EXPECT_EQ(parabola->sampleCount, GraphSampleCount);
     EXPECT_EQ(parabola->usedSamples, GraphSampleCount);
+}
+
+// Each class the chords are met with, on the locus y = 25 from x = 0 to 500 (chords of one unit):
+// the points the class's own rule lets through, in curve order.
+TEST_F(CurveCrossings, EveryCrossableClassMeetsTheChordsByItsOwnRule) {
+    CurveElement* l = barLocus(1000);
+    const double arcDx = std::sqrt(50.0 * 50.0 - 25.0 * 25.0);
+    creationContext.pointList.clear();
+    for (double a : {1.0, 2.0, 3.0, 4.0, 5.0}) creationContext.pointList.push_back(point(420 + 20 * std::cos(a), 25 + 20 * std::sin(a)));
+    elem* conic = make(KindConica5Puntos);
+    creationContext.pointList.clear();
+    const struct {
+        const char* what;
+        elem* other;
+        std::vector<double> xs;  // the crossings' x, all at y = 25
+    } rows[] = {
+        {"ray pointing at the locus", make(KindSemirectaPor2Puntos, point(100, 0), point(100, 10)), {100}},
+        {"ray pointing away", make(KindSemirectaPor2Puntos, point(110, 0), point(110, -10)), {}},
+        {"vector across", make(KindVector, point(200, 0), point(200, 100)), {200}},
+        {"vector short of it", make(KindVector, point(210, 30), point(210, 100)), {}},
+        {"upper arc about (300, 0)", make(KindArco3Puntos, point(350, 0), point(300, 50), point(250, 0)),
+         {300 - arcDx, 300 + arcDx}},
+        {"lower arc about (300, 0)", make(KindArco3Puntos, point(350, 0), point(300, -50), point(250, 0)), {}},
+        {"circle as a conic about (420, 25)", conic, {400, 440}},
+    };
+    recompute();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_EQ(row.other->defined, 1);
+        std::vector<Point> out;
+        const std::int32_t n = curveIntersections(l, row.other, out);
+        ASSERT_EQ(n, static_cast<std::int32_t>(row.xs.size()));
+        for (std::size_t i = 0; i < row.xs.size(); ++i) {
+            EXPECT_NEAR(out[i].x, row.xs[i], 1e-6);
+            EXPECT_NEAR(out[i].y, 25, 1e-6);
+        }
+    }
 }
 
 TEST_F(CurveCrossings, TwoLociMeetWhereTheirPolylinesCross) {
