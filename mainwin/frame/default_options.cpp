@@ -235,7 +235,7 @@ void TForm1::initMenus() {
 void TForm1::M_op_origClick() {
     loadOriginalOptions(0);
     applyViewSettings();
-    refillDocumentCombo();
+    applyWindowPlacement();
     selectTool(ToolSel, Sel);
     recomputeAndRepaint(1);
 }
