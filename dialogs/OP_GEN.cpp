@@ -282,6 +282,7 @@ void TOp_general::AceptarClick() {
     d.angleUnit = unidad_angulo->currentIndex();
     d.coordinateSystem = sistcoord->currentIndex();
 
+    form_.setWindowColour(d.backgroundColour);
     clearTraceLayer();
     showDocumentStatus(form_, d);
     if (!(DocumentNumberOptions::of(d) == saved_)) d.modified = 1;

@@ -109,6 +109,9 @@ public:
     // what the redraws changed is asked for (a drag's frame changes a few rows of the view).
     void FormPaint();
     void FormResize();
+    // The window's own colour (0x00BBGGRR): what shows around the back buffer where it does not reach.
+    void setWindowColour(std::int32_t colour);
+    std::int32_t windowColour() const { return windowColour_; }
 
     // --- Canvas input, in canvas pixels; shift bits: 1 Shift, 2 Alt, 4 Ctrl, 8 left button -------
     void FormMouseDown(MouseButtonCode button, int shift, int x, int y);
@@ -754,6 +757,7 @@ private:
     std::unique_ptr<StartupResources> startup_;  // what FormCreate made; null before and after the run
     std::unique_ptr<ViewScrollBars> scrollBars_;
     bool formBuilt_ = false;
+    std::int32_t windowColour_ = 0;
 };
 
 // The one main window; null until it is created.

@@ -26,6 +26,7 @@
 #include "mainwin/frame/glyphs.h"
 #include "mainwin/frame/tool_buttons.h"
 #include "mainwin/startup.h"
+#include "platform/bitmap.h"
 #include "render/picking.h"
 #include "render/redraw.h"
 #include "render/view.h"
@@ -573,7 +574,7 @@ void TForm1::FormPaint(QPainter& painter, const QRegion& region) {
     paintRect = {origin.x(), origin.y(), origin.x() + clientWidth, origin.y() + clientHeight,
                  0, 0, clientWidth, clientHeight};
     // The buffer is screen-sized; a client that is larger (two monitors, a resolution change not yet
-    // followed by new buffers) shows black beyond it.
+    // followed by new buffers) shows the window's colour beyond it.
     const QImage& picture = redrawPipeline ? redrawPipeline->backBuffer.image() : backBuffer;
     const QRect source = QRect(0, 0, clientWidth, clientHeight) & picture.rect();
     for (const QRect& asked : region) {
@@ -581,10 +582,18 @@ void TForm1::FormPaint(QPainter& painter, const QRegion& region) {
         if (!part.isEmpty()) painter.drawImage(part.topLeft(), picture, part);
     }
     const QRect area = canvas->rect();
+    const QColor around = toQColor(static_cast<Colour>(windowColour_));
     if (area.width() > source.width())
-        painter.fillRect(source.width(), 0, area.width() - source.width(), area.height(), Qt::black);
+        painter.fillRect(source.width(), 0, area.width() - source.width(), area.height(), around);
     if (area.height() > source.height())
-        painter.fillRect(0, source.height(), source.width(), area.height() - source.height(), Qt::black);
+        painter.fillRect(0, source.height(), source.width(), area.height() - source.height(), around);
+}
+
+void TForm1::setWindowColour(std::int32_t colour) {
+    if (windowColour_ == colour) return;
+    windowColour_ = colour;
+    if (clientArea) clientArea->update();
+    if (canvas) canvas->update();
 }
 
 void TForm1::FormPaint() {

@@ -212,6 +212,8 @@ void chooseAttributeTool(CanvasStateMachine& m, std::int32_t tool) {
                       : ownPrompt          ? ToolPromptTexts[tool]
                                            : messageText(AppearancePromptMessage),
                       false);
+    // The reset's step text was overwritten by the tool's own prompt just set: it goes after it now.
+    m.showStepPrompt();
     applyAttributeToSelection(m, tool);
     if (currentDocument) setAllSelected(0);
     m.redrawAll();

@@ -188,6 +188,7 @@ void TForm1::initDocument(Documento_zema* doc) {
 
     const ProgramOptions& o = programOptions;
     doc->backgroundColour = o.defaultBackgroundColour;
+    setWindowColour(doc->backgroundColour);
     doc->selectionColour = o.defaultSelectionColour;
     doc->hiddenColour = o.defaultHiddenColour;
     doc->lengthUnit = o.defaultLengthUnit;

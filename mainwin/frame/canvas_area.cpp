@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "mainwin/PRINCIP.h"
+#include "platform/bitmap.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ ClientArea::ClientArea(TForm1& form, QWidget* parent) : QWidget(parent), form_(f
 // Painted rather than set in the palette, which the panels on it would inherit.
 void ClientArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(rect(), toQColor(static_cast<Colour>(form_.windowColour())));
 }
 
 void ClientArea::resizeEvent(QResizeEvent* event) {
@@ -37,8 +38,8 @@ void ClientArea::resizeEvent(QResizeEvent* event) {
 CanvasArea::CanvasArea(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
     setMouseTracking(true);  // hover works with no button down
     setFocusPolicy(Qt::StrongFocus);
-    // The paint covers every pixel the back buffer reaches; what lies beyond stays the client
-    // area's black.
+    // The paint covers every pixel the back buffer reaches; what lies beyond shows the window's
+    // colour.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

@@ -1,5 +1,5 @@
-// The two plain widgets of the main window's client area: the client area itself, black, whose
-// resizes run `FormResize`, and the canvas that shows the back buffer and hands its mouse input to TForm1's
+// The two plain widgets of the main window's client area: the client area itself, in the window's
+// colour, whose resizes run `FormResize`, and the canvas that shows the back buffer and hands its mouse input to TForm1's
 // canvas handlers in canvas pixels. They only translate Qt events; the decisions live in TForm1.
 #pragma once
 

@@ -170,6 +170,7 @@ void TForm1::applyViewSettings() {
     }
 
     // The back buffer is cleared in the document's own background colour by every redraw.
+    setWindowColour(o.defaultBackgroundColour);
     if (CanvasBinding* b = canvasBinding()) b->cancelGestures();
     if (redrawPipeline) {
         redrawPipeline->panning = 0;
@@ -234,7 +235,7 @@ void TForm1::initMenus() {
 void TForm1::M_op_origClick() {
     loadOriginalOptions(0);
     applyViewSettings();
-    refillDocumentCombo();
+    applyWindowPlacement();
     selectTool(ToolSel, Sel);
     recomputeAndRepaint(1);
 }

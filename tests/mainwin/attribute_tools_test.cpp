@@ -1,6 +1,7 @@
 // The pop-out palettes and the attribute tools on the real, started main window with real mouse
 // events: every palette entry applied to a selection changes exactly its attribute and undoes in one
 // step; without a selection the tool applies per click; the delete, font and fill special cases.
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -208,6 +209,29 @@ TEST_F(AttributeTools, TheDeleteButtonWithASelectionOnlyDeselectsAndHideShowTogg
     EXPECT_EQ(nth(3)->visible, 1);
     EXPECT_EQ(form->type, ToolSel);
     EXPECT_EQ(steps(), stepsBefore + 1);
+}
+
+TEST_F(AttributeTools, EachAttributeButtonShowsItsPromptWithTheStepTextOfTheLoadedLanguage) {
+    const struct {
+        const char* button;
+        const char* prompt;
+    } cases[] = {
+        {"B_vernover", "Ocultar/Ver - Selecciona un elemento"},
+        {"B_editelem", "Editar elemento - Selecciona un elemento"},
+        {"B_elimelem", "Eliminar elemento - Selecciona un elemento"},
+        // No step text for these: their own prompt stays.
+        {"B_font", nullptr},
+        {"B_color", "Cambiar la apariencia de un elemento"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        QTest::mouseClick(form->Sel, Qt::LeftButton);
+        QTest::mouseClick(button(c.button), Qt::LeftButton);
+        const QString expected = c.prompt ? QString::fromUtf8(c.prompt)
+                                          : QString::fromStdString(ToolPromptTexts[ToolFont]);
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_EQ(form->statusPanels[2]->text(), expected);
+    }
 }
 
 TEST_F(AttributeTools, TheSameFillColourTwiceRemovesTheFill) {

@@ -43,6 +43,11 @@ TEST_F(DocumentsTest, OriginalOptionsResetTheDocumentButNotTheDefaultsOfNewDocum
     EXPECT_EQ(programOptions.languageName, "en");
     EXPECT_EQ(documentList.size(), 1u);
     EXPECT_EQ(f.type, ToolSel);
+    // The window placement of the default options: maximised, the document in the combo box.
+    EXPECT_EQ(programOptions.savedWindowState, 2);
+    EXPECT_TRUE(f.windowState().testFlag(Qt::WindowMaximized));
+    ASSERT_EQ(f.CB_doc->count(), 1);
+    EXPECT_EQ(f.CB_doc->currentIndex(), 0);
 
     f.B_NuevoClick();
     EXPECT_EQ(currentDocument->backgroundColour, 0xFFFFFF);
