@@ -46,9 +46,11 @@ struct RedrawPipeline {
     std::unique_ptr<Canvas> backCanvas;
     std::unique_ptr<Canvas> traceCanvas;
     Canvas* printerCanvas = nullptr;
-    // A redraw of the back buffer is recorded into `drawingList` and painted in bands of rows on
-    // the pool's threads; the elements are only read while the bands paint.
+    // A redraw of the back buffer is recorded into `drawingSegments` and painted in bands of rows
+    // on the pool's threads while the recording goes on; the bands read only the lists. A drag
+    // frame records what stays still into `drawingList` (render/drag_cache.h).
     std::unique_ptr<BandPool> bandPool;
+    std::vector<std::unique_ptr<DrawingList>> drawingSegments;
     DrawingList drawingList;
     // What stays still during the current drag, drawn once (render/drag_cache.h).
     std::unique_ptr<DragCache> dragCache;
