@@ -379,9 +379,12 @@ void redrawConstruction(Canvas* canvas, elem* stop) {
         drawConstruction(*canvas, stop);
         return;
     }
-    RedrawPipeline& p = *redrawPipeline;
-    RasterCanvas::recordAndPaintInBands(*banded, p.backBuffer, CanvasKind::Back, *p.bandPool, p.drawingSegments,
-                                        [&] { drawConstruction(*canvas, stop); });
+    redrawBackInBands(*redrawPipeline, *banded, stop);
+}
+
+void redrawBackInBands(RedrawPipeline& p, RasterCanvas& back, elem* stop) {
+    RasterCanvas::recordAndPaintInBands(back, p.backBuffer, CanvasKind::Back, *p.bandPool, p.drawingSegments,
+                                        [&] { drawConstruction(back, stop); });
     // Lets go of the bitmaps the lists shared (the trace layer is drawn again); their room stays.
     for (const std::unique_ptr<DrawingList>& list : p.drawingSegments) list->clear();
 }

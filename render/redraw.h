@@ -22,6 +22,8 @@
 // the trace layer are owned here; the printer's canvas lives while a print job runs.
 class DragCache;
 
+class RasterCanvas;
+
 struct RedrawPipeline {
     RedrawPipeline();
     ~RedrawPipeline();
@@ -108,6 +110,9 @@ void recomputeAndRedraw(Canvas* canvas, elem* stop, int refreshHover);
 // overlap: there the moving one lies on top. Elsewhere the whole list is redrawn.
 void recomputeMarkedAndRedraw(Canvas* canvas, int refreshHover);
 void redrawConstruction(Canvas* canvas, elem* stop);
+// The whole redraw of the back buffer on its plain canvas, recorded and painted in bands by the
+// pipeline's pool at the same time; a drag's cache keeps living.
+void redrawBackInBands(RedrawPipeline& pipeline, RasterCanvas& back, elem* stop);
 
 // --- Drawing while a drag moves part of the construction ---------------------------------------
 
