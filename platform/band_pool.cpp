@@ -42,21 +42,33 @@ void BandPool::takeJobs(std::unique_lock<std::mutex>& lock) {
     }
 }
 
+void BandPool::runHere(int jobs, const std::function<void(int)>& job) {
+    std::exception_ptr failed;
+    for (int i = 0; i < jobs; ++i) {
+        try {
+            job(i);
+        } catch (...) {
+            if (!failed)
+                failed = std::current_exception();
+        }
+    }
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
+void BandPool::finishRound(std::unique_lock<std::mutex>& lock) {
+    takeJobs(lock);
+    done_.wait(lock, [this] { return next_ >= jobs_ && running_ == 0; });
+    job_ = nullptr;
+    jobs_ = 0;
+    next_ = 0;
+}
+
 void BandPool::run(int jobs, const std::function<void(int)>& job) {
     if (jobs <= 0)
         return;
     if (workers_.empty() || jobs == 1) {
-        std::exception_ptr failed;
-        for (int i = 0; i < jobs; ++i) {
-            try {
-                job(i);
-            } catch (...) {
-                if (!failed)
-                    failed = std::current_exception();
-            }
-        }
-        if (failed)
-            std::rethrow_exception(failed);
+        runHere(jobs, job);
         return;
     }
     std::unique_lock<std::mutex> lock(mutex_);
@@ -65,12 +77,36 @@ void BandPool::run(int jobs, const std::function<void(int)>& job) {
     next_ = 0;
     ++round_;
     wake_.notify_all();
-    takeJobs(lock);
-    done_.wait(lock, [this] { return next_ >= jobs_ && running_ == 0; });
-    job_ = nullptr;
-    jobs_ = 0;
-    next_ = 0;
+    finishRound(lock);
     if (std::exception_ptr failed = std::exchange(failure_, nullptr))
+        std::rethrow_exception(failed);
+}
+
+void BandPool::runAlongside(int jobs, const std::function<void(int)>& job, const std::function<void()>& meanwhile) {
+    if (workers_.empty() || jobs <= 0) {
+        meanwhile();
+        runHere(jobs, job);
+        return;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    job_ = &job;
+    jobs_ = jobs;
+    next_ = 0;
+    ++round_;
+    wake_.notify_all();
+    lock.unlock();
+    std::exception_ptr failedMeanwhile;
+    try {
+        meanwhile();
+    } catch (...) {
+        failedMeanwhile = std::current_exception();
+    }
+    lock.lock();
+    finishRound(lock);
+    std::exception_ptr failed = std::exchange(failure_, nullptr);
+    if (failedMeanwhile)
+        std::rethrow_exception(failedMeanwhile);
+    if (failed)
         std::rethrow_exception(failed);
 }
 

@@ -25,11 +25,19 @@ public:
     // Calls job(0) .. job(jobs - 1), spread over the threads; returns when all have returned,
     // throwing the first exception a job threw (the other jobs still run).
     void run(int jobs, const std::function<void(int)>& job);
+    // As run, but the caller's thread first runs `meanwhile` while the workers take jobs, and only
+    // then takes the jobs left. Jobs may wait for what `meanwhile` makes, provided they stop
+    // waiting once it has returned: a job no worker took starts only then. An exception from
+    // `meanwhile` is thrown after every job has returned.
+    void runAlongside(int jobs, const std::function<void(int)>& job, const std::function<void()>& meanwhile);
 
 private:
     void work();
     // Takes jobs of the current round until none is left; the lock is held on entry and exit.
     void takeJobs(std::unique_lock<std::mutex>& lock);
+    void runHere(int jobs, const std::function<void(int)>& job);
+    // Waits for the round's jobs, taking those left, and ends the round.
+    void finishRound(std::unique_lock<std::mutex>& lock);
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <limits>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <QGuiApplication>
@@ -25,6 +28,17 @@ std::mutex& bandFontMutex() {
     static std::mutex mutex;
     return mutex;
 }
+
+class ScopedFlag {
+public:
+    explicit ScopedFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ScopedFlag() { flag_ = false; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+private:
+    bool& flag_;
+};
 
 }  // namespace
 
@@ -225,7 +239,12 @@ void RasterCanvas::doPatBlt(int x, int y, int width, int height) {
         t.span(row, x, static_cast<long long>(x) + width - 1, fill);
 }
 
+std::unique_lock<std::mutex> RasterCanvas::fontLockWhileBandsPaint() {
+    return sharesFontsWithBands_ ? std::unique_lock<std::mutex>(bandFontMutex()) : std::unique_lock<std::mutex>();
+}
+
 void RasterCanvas::fontChanged() {
+    const auto fonts = fontLockWhileBandsPaint();
     qmetrics_.reset();
     qfont_.reset();
 }
@@ -284,6 +303,7 @@ void RasterCanvas::doTextOut(int x, int y, std::string_view utf8) {
 }
 
 TextSize RasterCanvas::doTextExtent(std::string_view utf8) {
+    const auto fonts = fontLockWhileBandsPaint();
     const QFontMetrics* fm = metrics();
     if (fm == nullptr)
         return NominalMetrics::extent(font(), pixelsPerInch(), utf8);
@@ -292,11 +312,13 @@ TextSize RasterCanvas::doTextExtent(std::string_view utf8) {
 }
 
 int RasterCanvas::doFontAscent() {
+    const auto fonts = fontLockWhileBandsPaint();
     const QFontMetrics* fm = metrics();
     return fm != nullptr ? fm->ascent() : NominalMetrics::ascent(font(), pixelsPerInch());
 }
 
 int RasterCanvas::doFontDescent() {
+    const auto fonts = fontLockWhileBandsPaint();
     const QFontMetrics* fm = metrics();
     return fm != nullptr ? fm->descent() : NominalMetrics::descent(font(), pixelsPerInch());
 }
@@ -384,7 +406,14 @@ void RasterCanvas::startRecording(DrawingList& list) { recording_ = &list; }
 
 void RasterCanvas::stopRecording() { recording_ = nullptr; }
 
+void RasterCanvas::setRecordingSegments(std::size_t limit, std::function<DrawingList*()> next) {
+    segmentLimit_ = next ? limit : 0;
+    nextSegment_ = std::move(next);
+}
+
 DrawingCall& RasterCanvas::record(CanvasOp op, int a, int b, int c, int d) {
+    if (segmentLimit_ != 0 && recording_->calls.size() >= segmentLimit_)
+        recording_ = nextSegment_();
     DrawingCall& call = recording_->calls.emplace_back();
     call.op = op;
     call.a = a;
@@ -540,20 +569,16 @@ void RasterCanvas::paintListInBands(Bitmap& target, CanvasKind kind, const Drawi
         return;
     }
     auto bandTop = [&](long long band) { return rows * band / bands; };
-    // Each band walks only the calls that may reach its rows, in their order.
-    std::vector<std::vector<std::uint32_t>> callsOfBand(static_cast<std::size_t>(bands));
-    for (std::uint32_t i = 0; i < list.calls.size(); ++i) {
+    // The rows of every call once; each band then walks the whole list and keeps, in order, the
+    // calls that reach its rows. A call that spans the picture costs each band one comparison,
+    // where handing it to every band's own list cost a store per band on this thread.
+    std::vector<RowRange> reach(list.calls.size());
+    for (std::size_t i = 0; i < list.calls.size(); ++i) {
         const DrawingCall& call = list.calls[i];
         if (call.layer < filter.fromLayer || call.layer > filter.toLayer)
-            continue;
-        const RowRange r = rowsOf(list, call);
-        if (r.last < 0 || r.first >= rows)
-            continue;
-        const long long from = r.first <= 0 ? 0 : r.first * bands / rows;
-        const long long to = r.last >= rows - 1 ? bands - 1 : r.last * bands / rows;
-        for (long long band = std::max(0LL, from - 1); band <= std::min<long long>(bands - 1, to + 1); ++band)
-            if (bandTop(band) <= r.last && bandTop(band + 1) > r.first)
-                callsOfBand[static_cast<std::size_t>(band)].push_back(i);
+            reach[i] = {0, -1};
+        else
+            reach[i] = rowsOf(list, call);
     }
     // Every band shares these pixels; fetching them here, once, detaches a shared image before
     // any thread writes.
@@ -566,7 +591,140 @@ void RasterCanvas::paintListInBands(Bitmap& target, CanvasKind kind, const Drawi
         rowsOfBand.top = static_cast<int>(bandTop(band));
         rowsOfBand.height = static_cast<int>(bandTop(band + 1));
         RasterCanvas canvas(target, kind, rowsOfBand);
-        for (const std::uint32_t i : callsOfBand[static_cast<std::size_t>(band)])
-            canvas.paintCall(list, list.calls[i], filter);
+        const long long first = rowsOfBand.top, last = rowsOfBand.height - 1;
+        for (std::size_t i = 0; i < reach.size(); ++i)
+            if (reach[i].first <= last && reach[i].last >= first)
+                canvas.paintCall(list, list.calls[i], filter);
     });
+}
+
+void RasterCanvas::recordAndPaintInBands(RasterCanvas& recorder, Bitmap& target, CanvasKind kind, BandPool& pool,
+                                         std::vector<std::unique_ptr<DrawingList>>& segments,
+                                         const std::function<void()>& draw, std::size_t segmentCalls) {
+    std::size_t used = 0;
+    auto freshList = [&]() -> DrawingList* {
+        if (used == segments.size())
+            segments.push_back(std::make_unique<DrawingList>());
+        DrawingList* list = segments[used++].get();
+        list->clear();
+        return list;
+    };
+    const int rows = target.height();
+    // The caller's thread records; each worker paints one band.
+    const int bands = std::min(pool.threads() - 1, std::max(1, rows / MinimumBandRows));
+    if (target.isNull() || bands < 2 || segmentCalls == 0) {
+        DrawingList* list = freshList();
+        recorder.startRecording(*list);
+        try {
+            draw();
+        } catch (...) {
+            recorder.stopRecording();
+            throw;
+        }
+        recorder.stopRecording();
+        paintListInBands(target, kind, *list, pool, {});
+        return;
+    }
+    constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
+    // What the bands see of the recording, under `mutex`: the closed lists, whether the recording
+    // is over, and the first list that reads its own target (from there on the bands stop, and the
+    // rest is painted whole afterwards).
+    std::mutex mutex;
+    std::condition_variable closedOne;
+    std::vector<DrawingList*> closed;
+    bool over = false;
+    std::size_t readsTargetFrom = None;
+
+    DrawingList* current = freshList();
+    auto close = [&](DrawingList* list) {
+        const bool readsTarget = readsItsTarget(*list, target);
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (readsTarget && readsTargetFrom == None)
+                readsTargetFrom = closed.size();
+            closed.push_back(list);
+        }
+        closedOne.notify_all();
+    };
+    auto finish = [&] {
+        recorder.stopRecording();
+        recorder.setRecordingSegments(0, {});
+        if (!current->calls.empty())
+            close(current);
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            over = true;
+        }
+        closedOne.notify_all();
+    };
+    auto record = [&] {
+        // The recorder measures texts while bands may be painting them.
+        const ScopedFlag sharing(recorder.sharesFontsWithBands_);
+        recorder.setRecordingSegments(segmentCalls, [&] {
+            close(current);
+            current = freshList();
+            return current;
+        });
+        recorder.startRecording(*current);
+        try {
+            draw();
+        } catch (...) {
+            finish();
+            throw;
+        }
+        finish();
+    };
+
+    PixelTarget all;
+    all.bits = target.scanLine(0);  // detaches a shared image before any thread writes
+    all.stride = static_cast<int>(target.image().bytesPerLine() / 4);
+    all.width = target.width();
+    auto bandTop = [&](long long band) { return static_cast<int>(rows * band / bands); };
+    // One band: every closed list in order, as soon as it is closed, until the recording is over
+    // or a list reads the target.
+    auto paintBand = [&](int band) {
+        PixelTarget rowsOfBand = all;
+        rowsOfBand.top = bandTop(band);
+        rowsOfBand.height = bandTop(band + 1);
+        RasterCanvas canvas(target, kind, rowsOfBand);
+        const long long first = rowsOfBand.top, last = rowsOfBand.height - 1;
+        for (std::size_t i = 0;; ++i) {
+            const DrawingList* list = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                closedOne.wait(lock, [&] { return i < closed.size() || over; });
+                if (i >= closed.size() || i >= readsTargetFrom)
+                    return;
+                list = closed[i];
+            }
+            for (const DrawingCall& call : list->calls) {
+                const RowRange r = rowsOf(*list, call);
+                if (r.first <= last && r.last >= first)
+                    canvas.paintCall(*list, call, {});
+            }
+        }
+    };
+    pool.runAlongside(bands, paintBand, record);
+    if (readsTargetFrom == None)
+        return;
+    // A list that copies from the target must see every row painted before it: paint it and the
+    // rest on one canvas of all rows, which first walks the earlier lines without pixels, so that
+    // a broken line's pattern carries on where it stood.
+    PixelTarget noRows = all;
+    noRows.top = 0;
+    noRows.height = 0;
+    RasterCanvas whole(target, kind, noRows);
+    for (std::size_t i = 0; i < readsTargetFrom; ++i)
+        for (const DrawingCall& call : closed[i]->calls)
+            if (call.op == CanvasOp::MoveTo || call.op == CanvasOp::LineTo)
+                whole.paintCall(*closed[i], call, {});
+    // Still through the pixels fetched at the start: fetching them again would detach the image
+    // from the copies the lists hold, and the copy would no longer see what is painted.
+    PixelTarget allRows = all;
+    allRows.top = 0;
+    allRows.height = rows;
+    whole.band_ = allRows;
+    for (std::size_t i = readsTargetFrom; i < closed.size(); ++i)
+        for (const DrawingCall& call : closed[i]->calls)
+            whole.paintCall(*closed[i], call, {});
 }

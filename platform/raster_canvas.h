@@ -5,7 +5,12 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 #include <QFont>
 #include <QFontMetrics>
@@ -33,6 +38,9 @@ public:
     void stopRecording();
     bool recording() const { return recording_ != nullptr; }
     void setRecordingLayer(std::int32_t layer) { recordingLayer_ = layer; }
+    // While recording with a limit, the call that would make a list longer than `limit` calls
+    // first asks `next` for the list to go on in; a call never spans two lists. 0 lifts the limit.
+    void setRecordingSegments(std::size_t limit, std::function<DrawingList*()> next);
 
     // While set, every pixel written (and the box of every text and picture) is noted in
     // `extents`, which must be sized to the bitmap's rows and outlive the setting.
@@ -52,6 +60,14 @@ public:
     // The same in horizontal bands of rows, one canvas per band on the pool's threads.
     static void paintListInBands(Bitmap& target, CanvasKind kind, const DrawingList& list, BandPool& pool,
                                  const PaintFilter& filter);
+    // Records what `draw` draws on `recorder` and paints it onto `target` in bands while the
+    // recording goes on: the calls are closed in segments of `segmentCalls`, and every band paints
+    // the closed segments in order, so the painting of one segment overlaps the recording of the
+    // next. The same pixels as recording everything and painting the list in bands. `segments`
+    // keeps the lists, and their room, from one picture to the next.
+    static void recordAndPaintInBands(RasterCanvas& recorder, Bitmap& target, CanvasKind kind, BandPool& pool,
+                                      std::vector<std::unique_ptr<DrawingList>>& segments,
+                                      const std::function<void()>& draw, std::size_t segmentCalls = 2048);
 
 protected:
     void doMoveTo(PixelPoint to) override;
@@ -89,10 +105,15 @@ private:
     void strokePath(PixelTarget& target, std::span<const PixelPoint> points, bool closed);
     // The QFont and its metrics, built on first use; null without a QGuiApplication.
     const QFontMetrics* metrics();
+    // Held around the recorder's own use of fonts while bands paint texts on other threads.
+    std::unique_lock<std::mutex> fontLockWhileBandsPaint();
 
     Bitmap& target_;
     std::optional<PixelTarget> band_;
     DrawingList* recording_ = nullptr;
+    std::size_t segmentLimit_ = 0;
+    std::function<DrawingList*()> nextSegment_;
+    bool sharesFontsWithBands_ = false;
     RowExtents* touched_ = nullptr;
     std::int32_t recordingLayer_ = 0;
     long long linePhase_ = 0;  // pattern position carried from one lineTo to the next

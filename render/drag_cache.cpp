@@ -51,13 +51,16 @@ DragCache::Key DragCache::keyNow(const RedrawPipeline& p) const {
     return k;
 }
 
-void DragCache::collectMoving() {
+std::size_t DragCache::collectMoving() {
     moving_.clear();
     marked_.clear();
+    std::size_t elements = 0;
     for (elem* e = currentDocument->firstElement; e; e = e->nextElement) {
+        ++elements;
         if (movesWithDrag(e)) moving_.push_back(e);
         if (e->mark) marked_.push_back(e);
     }
+    return elements;
 }
 
 bool DragCache::holds(const RedrawPipeline& p) const { return alive_ && currentDocument && keyNow(p) == key_; }
@@ -67,6 +70,7 @@ void DragCache::recomputeMarked() const { recomputeElementsInOrder(marked_); }
 void DragCache::drop(RedrawPipeline& p) {
     if (!alive_) return;
     alive_ = false;
+    wholeFrames_ = false;
     if (auto* raster = dynamic_cast<RasterCanvas*>(p.backCanvas.get())) raster->setTouched(nullptr);
     moving_.clear();
     marked_.clear();
@@ -75,7 +79,15 @@ void DragCache::drop(RedrawPipeline& p) {
 void DragCache::build(RedrawPipeline& p, RasterCanvas& back) {
     drop(p);
     back.setTouched(nullptr);
-    collectMoving();
+    const std::size_t elements = collectMoving();
+    written_.reset(p.backBuffer.height());
+    shown_.reset(p.backBuffer.height());
+    key_ = keyNow(p);
+    alive_ = true;
+    // When most of the figure moves, a still picture saves little and every frame would draw the
+    // moving part on one thread: such a drag redraws everything in bands instead.
+    wholeFrames_ = moving_.size() * 2 > elements;
+    if (wholeFrames_) return;
     // The still part, recorded with its layers and painted in bands: the back buffer then holds
     // exactly what the cache holds.
     DrawingList& list = p.drawingList;
@@ -98,11 +110,7 @@ void DragCache::build(RedrawPipeline& p, RasterCanvas& back) {
     map.layerAsColour = true;
     RasterCanvas::paintListInBands(layers_, CanvasKind::Back, list, *p.bandPool, map);
     list.clear();
-    written_.reset(p.backBuffer.height());
-    shown_.reset(p.backBuffer.height());
     shown_.touch(0, p.backBuffer.height() - 1, 0, p.backBuffer.width() - 1);
-    key_ = keyNow(p);
-    alive_ = true;
 }
 
 template <typename F>
@@ -137,6 +145,11 @@ void DragCache::protectAbove(Bitmap& target, int layer) {
 
 void DragCache::drawFrame(RedrawPipeline& p, RasterCanvas& back) {
     if (!holds(p)) build(p, back);
+    if (wholeFrames_) {
+        redrawBackInBands(p, back, nullptr);
+        shown_.touch(0, p.backBuffer.height() - 1, 0, p.backBuffer.width() - 1);
+        return;
+    }
     restore(p.backBuffer);
     back.setTouched(&written_);
     drawConstructionLayers(back, DragShare::Moving, moving_, [&](int layer) {

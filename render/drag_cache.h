@@ -3,6 +3,7 @@
 // one changed and draws only the moving elements over it, layer by layer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -49,8 +50,8 @@ private:
         bool operator==(const Key&) const = default;
     };
     Key keyNow(const RedrawPipeline& pipeline) const;
-    // The elements that move and those marked, in list order.
-    void collectMoving();
+    // The elements that move and those marked, in list order; returns the number of elements.
+    std::size_t collectMoving();
     void build(RedrawPipeline& pipeline, RasterCanvas& back);
     // Calls f(row, from, to) for each row's written columns, cut to the target.
     template <typename F>
@@ -62,6 +63,7 @@ private:
     void protectAbove(Bitmap& target, int layer);
 
     bool alive_ = false;
+    bool wholeFrames_ = false;  // most of the figure moves: every frame is a whole redraw
     Key key_;
     Bitmap still_;
     Bitmap layers_;  // the layer number in the red byte of each pixel: 0 background or fill

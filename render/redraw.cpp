@@ -349,17 +349,6 @@ RasterCanvas* bandedCanvas(Canvas* canvas) {
     return raster && !raster->recording() ? raster : nullptr;
 }
 
-// Stops the recording however the drawing is left.
-class RecordingScope {
-public:
-    RecordingScope(RasterCanvas& canvas, DrawingList& list) : canvas_(canvas) { canvas_.startRecording(list); }
-    ~RecordingScope() { canvas_.stopRecording(); }
-    RecordingScope(const RecordingScope&) = delete;
-    RecordingScope& operator=(const RecordingScope&) = delete;
-
-private:
-    RasterCanvas& canvas_;
-};
 
 }  // namespace
 
@@ -390,14 +379,14 @@ void redrawConstruction(Canvas* canvas, elem* stop) {
         drawConstruction(*canvas, stop);
         return;
     }
-    RedrawPipeline& p = *redrawPipeline;
-    p.drawingList.clear();
-    {
-        const RecordingScope recording(*banded, p.drawingList);
-        drawConstruction(*canvas, stop);
-    }
-    RasterCanvas::paintListInBands(p.backBuffer, CanvasKind::Back, p.drawingList, *p.bandPool, {});
-    p.drawingList.clear();  // lets go of the bitmaps it shared (the trace layer is drawn again)
+    redrawBackInBands(*redrawPipeline, *banded, stop);
+}
+
+void redrawBackInBands(RedrawPipeline& p, RasterCanvas& back, elem* stop) {
+    RasterCanvas::recordAndPaintInBands(back, p.backBuffer, CanvasKind::Back, *p.bandPool, p.drawingSegments,
+                                        [&] { drawConstruction(back, stop); });
+    // Lets go of the bitmaps the lists shared (the trace layer is drawn again); their room stays.
+    for (const std::unique_ptr<DrawingList>& list : p.drawingSegments) list->clear();
 }
 
 void clearCanvas(Canvas& canvas) {

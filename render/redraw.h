@@ -22,6 +22,8 @@
 // the trace layer are owned here; the printer's canvas lives while a print job runs.
 class DragCache;
 
+class RasterCanvas;
+
 struct RedrawPipeline {
     RedrawPipeline();
     ~RedrawPipeline();
@@ -46,9 +48,11 @@ struct RedrawPipeline {
     std::unique_ptr<Canvas> backCanvas;
     std::unique_ptr<Canvas> traceCanvas;
     Canvas* printerCanvas = nullptr;
-    // A redraw of the back buffer is recorded into `drawingList` and painted in bands of rows on
-    // the pool's threads; the elements are only read while the bands paint.
+    // A redraw of the back buffer is recorded into `drawingSegments` and painted in bands of rows
+    // on the pool's threads while the recording goes on; the bands read only the lists. A drag
+    // frame records what stays still into `drawingList` (render/drag_cache.h).
     std::unique_ptr<BandPool> bandPool;
+    std::vector<std::unique_ptr<DrawingList>> drawingSegments;
     DrawingList drawingList;
     // What stays still during the current drag, drawn once (render/drag_cache.h).
     std::unique_ptr<DragCache> dragCache;
@@ -106,6 +110,9 @@ void recomputeAndRedraw(Canvas* canvas, elem* stop, int refreshHover);
 // overlap: there the moving one lies on top. Elsewhere the whole list is redrawn.
 void recomputeMarkedAndRedraw(Canvas* canvas, int refreshHover);
 void redrawConstruction(Canvas* canvas, elem* stop);
+// The whole redraw of the back buffer on its plain canvas, recorded and painted in bands by the
+// pipeline's pool at the same time; a drag's cache keeps living.
+void redrawBackInBands(RedrawPipeline& pipeline, RasterCanvas& back, elem* stop);
 
 // --- Drawing while a drag moves part of the construction ---------------------------------------
 

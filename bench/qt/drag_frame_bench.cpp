@@ -164,8 +164,30 @@ void BM_DragEverything(benchmark::State& state) {
     setCounters(state, figure);
 }
 
+// Everything selected and dragged with the move tool: every element is marked, and each frame is a
+// whole redraw in bands while only the marked pass recomputes.
+void BM_DragSelectAll(benchmark::State& state) {
+    Figure figure(state.range(0));
+    clearDependencyMarks();
+    for (elem* e = figure.doc->firstElement; e; e = e->nextElement) setMarkWithParts(e, 1);
+    figure.pipeline.dragging = 1;
+    recomputeMarkedAndRedraw(figure.pipeline.backCanvas.get(), 0);
+    figure.copyToWidget();
+    std::int64_t frame = 0;
+    for (auto _ : state) {
+        const double step = (++frame % 2 == 0) ? 1.0 : -1.0;
+        for (elem* p : figure.points) p->x += step;
+        recomputeMarkedAndRedraw(figure.pipeline.backCanvas.get(), 0);
+        figure.copyToWidget();
+        benchmark::DoNotOptimize(figure.screen.constScanLine(0));
+    }
+    figure.pipeline.dragging = 0;
+    setCounters(state, figure);
+}
+
 }  // namespace
 
+BENCHMARK(BM_DragSelectAll)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DragOnePoint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DragFirstFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DragEverything)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();

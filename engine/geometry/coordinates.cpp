@@ -58,11 +58,11 @@ double directionFrom(Point v, Point q) {
 
 int roundHalfUp(double v) {
     if (!(v >= IntLow && v < IntHigh)) return OffScreenPixel;
-    const int t = static_cast<int>(v);
-    const double f = v - std::floor(v);
-    if (v > 0.0 && f >= 0.5) return t + 1;
-    if (v < 0.0 && f < 0.5 && f > 0.0) return t - 1;
-    return t;
+    // floor(v), plus one when the fraction reaches a half; without branches on the fraction,
+    // which mispredict half the time over the pixels of a drawing. Both steps are exact here.
+    const long long truncated = static_cast<long long>(v);
+    const long long floored = truncated - (v < static_cast<double>(truncated) ? 1 : 0);
+    return static_cast<int>(floored + (v - static_cast<double>(floored) >= 0.5 ? 1 : 0));
 }
 
 void mapWorldToScreen(double x, double y, int& px, int& py) {

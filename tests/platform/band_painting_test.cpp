@@ -2,6 +2,7 @@
 // drawing straight onto the canvas, for every kind of call and pen; the map of which layer painted
 // each pixel last; the row extents a drag frame puts back; and the band pool's rounds of jobs.
 #include <atomic>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -107,6 +108,77 @@ TEST(BandPainting, GivesThePixelsOfDrawingStraightOntoTheCanvas) {
         RasterCanvas::paintListInBands(banded, CanvasKind::Other, list, pool, {});
         EXPECT_EQ(firstDifference(banded, direct), "") << threads << " threads";
     }
+}
+
+TEST(BandPainting, PaintingWhileRecordingGivesThePixelsOfDrawingStraight) {
+    const Bitmap image = smallPicture();
+    Bitmap direct(W, H, ColourWhite);
+    {
+        RasterCanvas canvas(direct);
+        drawScene(canvas, image);
+    }
+    std::vector<std::unique_ptr<DrawingList>> segments;
+    for (int threads : {1, 3, 8}) {
+        BandPool pool(threads);
+        // One call a list, a few, and more than the scene has.
+        for (std::size_t segmentCalls : {std::size_t{1}, std::size_t{7}, std::size_t{5000}}) {
+            Bitmap streamed(W, H, ColourWhite);
+            RasterCanvas recorder(streamed);
+            RasterCanvas::recordAndPaintInBands(recorder, streamed, CanvasKind::Other, pool, segments,
+                                                [&] { drawScene(recorder, image); }, segmentCalls);
+            EXPECT_FALSE(recorder.recording());
+            EXPECT_EQ(firstDifference(streamed, direct), "") << threads << " threads, " << segmentCalls;
+        }
+    }
+}
+
+// A blit from the picture itself must see everything drawn before it, and a dotted line drawn
+// across it carries its pattern on.
+void drawSelfCopy(Canvas& canvas, const Bitmap& self) {
+    canvas.setPen({Blue, 1, PenStyle::Dot});
+    canvas.moveTo(0, 5);
+    canvas.lineTo(W - 1, H - 7);
+    canvas.setBrush({Red, BrushStyle::Solid});
+    canvas.ellipse(20, 150, 90, 220);
+    canvas.bitBlt(150, 0, 120, 120, self, 10, 140, RasterOp::Copy);
+    canvas.lineTo(3, H - 1);  // the pattern goes on from the first line
+    canvas.setPen({Green, 3, PenStyle::Solid});
+    canvas.rectangle(100, 100, 200, 180);
+}
+
+TEST(BandPainting, PaintingWhileRecordingACopyOfItselfKeepsTheOrder) {
+    Bitmap direct(W, H, ColourWhite);
+    {
+        RasterCanvas canvas(direct);
+        drawSelfCopy(canvas, direct);
+    }
+    BandPool pool(4);
+    std::vector<std::unique_ptr<DrawingList>> segments;
+    for (std::size_t segmentCalls : {std::size_t{1}, std::size_t{2}, std::size_t{100}}) {
+        Bitmap streamed(W, H, ColourWhite);
+        RasterCanvas recorder(streamed);
+        RasterCanvas::recordAndPaintInBands(recorder, streamed, CanvasKind::Other, pool, segments,
+                                            [&] { drawSelfCopy(recorder, streamed); }, segmentCalls);
+        EXPECT_EQ(firstDifference(streamed, direct), "") << segmentCalls;
+    }
+}
+
+TEST(BandPainting, AFailedRecordingStopsTheBandsAndThrows) {
+    BandPool pool(4);
+    std::vector<std::unique_ptr<DrawingList>> segments;
+    Bitmap target(W, H, ColourWhite);
+    RasterCanvas recorder(target);
+    EXPECT_THROW(RasterCanvas::recordAndPaintInBands(recorder, target, CanvasKind::Other, pool, segments, [&] {
+        recorder.setBrush({Red, BrushStyle::Solid});
+        for (int i = 0; i < 40; ++i) recorder.patBlt(i, i, 5, 5);
+        throw std::runtime_error("drawing");
+    }, 8), std::runtime_error);
+    EXPECT_FALSE(recorder.recording());
+    recorder.patBlt(0, 0, 2, 2);  // paints again, no list left behind
+    EXPECT_EQ(target.pixel(0, 0), Red);
+    std::atomic<int> ran = 0;
+    pool.run(6, [&](int) { ran.fetch_add(1); });
+    EXPECT_EQ(ran.load(), 6);
 }
 
 TEST(BandPainting, MapsEachPixelToTheLayerThatPaintedItLast) {

@@ -147,6 +147,23 @@ TEST_F(DragCacheTest, EveryFrameOfADragIsTheFullRedrawOfItsState) {
             recomputeAndRedraw(pipeline.backCanvas.get(), nullptr, 0);
             EXPECT_FALSE(pipeline.dragCache->alive());
         }
+        // Everything selected and dragged: each frame is a whole redraw, all of it shown.
+        pipeline.dropDragCache();
+        clearDependencyMarks();
+        for (elem* e = doc->firstElement; e; e = e->nextElement) setMarkWithParts(e, 1);
+        pipeline.dragging = 1;
+        for (int step = 0; step < 6; ++step) {
+            for (elem* p : points) p->x += step % 2 == 0 ? 5.0 : -3.0;
+            frame();
+            ASSERT_TRUE(pipeline.dragCache && pipeline.dragCache->alive());
+            const FrameComparison c = reference.compare(pipeline);
+            ASSERT_EQ(c.differing, 0) << "all, step " << step << ", first " << c.first;
+            QRegion shown;
+            for (const QRect& r : pipeline.takeChangedRects()) shown += r;
+            EXPECT_TRUE(shown.contains(pipeline.backBuffer.image().rect())) << "all, step " << step;
+        }
+        pipeline.dragging = 0;
+        recomputeAndRedraw(pipeline.backCanvas.get(), nullptr, 0);
         EXPECT_GT(pipeline.drawingList.calls.capacity(), 0u);
         (void)differing;
     }
