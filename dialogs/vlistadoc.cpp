@@ -5,8 +5,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,6 +19,12 @@
 
 QPointer<TV_listadoc> documentListWindow;
 
+int documentLineHeight(const QFont& font) {
+    // The cell height of "Wg", as the drawing measures a text's height.
+    const QFontMetrics metrics(font);
+    return metrics.ascent() + metrics.descent();
+}
+
 namespace {
 
 int indexOf(const Documento_zema* doc) {
@@ -24,6 +32,32 @@ int indexOf(const Documento_zema* doc) {
         if (documentList[i].get() == doc) return static_cast<int>(i);
     return -1;
 }
+
+// A line is as high as "Wg" is in the list's font, and its text starts one pixel from the left
+// on the filled line: the lines sit close, as in the construction list.
+class DocumentLineDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette& colours = option.palette;
+        painter->save();
+        painter->fillRect(option.rect, colours.brush(selected ? QPalette::Highlight : QPalette::Base));
+        painter->setFont(option.font);
+        painter->setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const QFontMetrics metrics(option.font);
+        painter->drawText(option.rect.left() + 1, option.rect.top() + metrics.ascent(),
+                          index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QFontMetrics metrics(option.font);
+        return {metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 2,
+                documentLineHeight(option.font)};
+    }
+};
 
 QPushButton* button(const char* name, const char* caption, QWidget* parent) {
     auto* b = new QPushButton(QString::fromUtf8(caption), parent);
@@ -38,6 +72,7 @@ TV_listadoc::TV_listadoc(TForm1& form) : QDialog(&form), form_(form) {
     setObjectName(QStringLiteral("TV_listadoc"));
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setItemDelegate(new DocumentLineDelegate(ListBox1));
     B_ant = button("B_ant", "Anterior", this);
     B_sig = button("B_sig", "Siguiente", this);
     B_cerrar = button("B_cerrar", "Cerrar", this);
