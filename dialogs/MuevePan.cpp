@@ -98,6 +98,11 @@ void TMuePan::FormShow() {
     printAreaPos = QPoint(x, y);
     overview->drawPlane(true);
     drawViewRect();
+    // Around the overview the window is in the drawing's background too.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window,
+                     toQColor(static_cast<Colour>(currentDocument ? currentDocument->backgroundColour : ColourWhite)));
+    setPalette(colours);
     const QSignalBlocker quiet(TrackBar1);
     TrackBar1->setValue(planeSizeSliderPosition(programOptions.planeSize, main_.screenSize().width()));
 }
