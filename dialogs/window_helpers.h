@@ -20,6 +20,11 @@ class TForm1;
 void setScreenForWindows(std::optional<QRect> screen);
 QRect screenForWindow(const QWidget& window);
 
+// The screen's pixels per inch as Qt sizes a window's fonts in points there (its logical dots per
+// inch), unless one was set (tests set one). Null restores the real one.
+void setScreenPixelsPerInchForWindows(std::optional<int> pixelsPerInch);
+int screenPixelsPerInch(const QWidget& window);
+
 // A window whose bottom would pass screen height - 20 is raised, one whose right edge passes the
 // screen is moved left; then its top and left are at least 0. Works on the outer (frame) bounds.
 void keepOnScreen(QWidget& window);

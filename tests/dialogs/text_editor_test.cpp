@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "../mainwin/started_window_fixture.h"
 #include "dialogs/TEXTO.h"
+#include "dialogs/window_helpers.h"
 #include "engine/geometry/coordinates.h"
 #include "engine/recompute/recompute.h"
 #include "engine/texts/display_texts.h"
@@ -248,6 +250,37 @@ TEST_F(TextEditorTest, TheSymbolFontFromTheFontDialogTurnsTheGreekButtonOnAndSel
     EXPECT_EQ(fonts[1].fontName, "Symbol");
     EXPECT_EQ(fonts[2].fontName, programOptions.textFont.fontName);
     EXPECT_EQ(fonts[2].bold, 1);
+}
+
+TEST_F(TextEditorTest, NewTypingShowsAtTheDrawingsPixelSizeOnAnyScreenAndKeepsItsStoredSize) {
+    struct Case {
+        int pixelsPerInch;
+        int shownPoints;  // 14 points made for 96 pixels per inch
+    };
+    const tFont before = programOptions.textFont;
+    programOptions.textFont.fontSize = 14;
+    for (const Case c : {Case{96, 14}, Case{120, 11}, Case{144, 9}, Case{72, 19}}) {
+        SCOPED_TRACE(c.pixelsPerInch);
+        setScreenPixelsPerInchForWindows(c.pixelsPerInch);
+        drive([c](TVTexto& w) {
+            EXPECT_EQ(w.Memo1->font().pointSize(), c.shownPoints);
+            QTest::keyClicks(w.Memo1, QStringLiteral("Wg"));
+            // The typed line is laid out in the shown size (to whole pixels and the leading).
+            const QTextBlock line = w.Memo1->document()->begin();
+            QFont shown = w.Memo1->font();
+            shown.setPointSize(c.shownPoints);
+            EXPECT_NEAR(line.layout()->lineAt(0).height(), QFontMetricsF(shown).height(), 1.5);
+            QTest::mouseClick(w.B_OK, Qt::LeftButton);
+        });
+        textToolAt(currentDocument->viewLeft + 80, currentDocument->viewTop - 80);
+        EXPECT_TRUE(dialogs.drivers.empty());
+        TextElement* made = lastText();
+        ASSERT_NE(made, nullptr);
+        ASSERT_GE(made->runCount, 1);
+        for (std::int32_t i = 0; i < made->runCount; ++i) EXPECT_EQ(made->runs[static_cast<std::size_t>(i)].runFont.fontSize, 14);
+    }
+    setScreenPixelsPerInchForWindows(std::nullopt);
+    programOptions.textFont = before;
 }
 
 }  // namespace
