@@ -19,12 +19,6 @@
 
 QPointer<TV_listadoc> documentListWindow;
 
-int documentLineHeight(const QFont& font) {
-    // The cell height of "Wg", as the drawing measures a text's height.
-    const QFontMetrics metrics(font);
-    return metrics.ascent() + metrics.descent();
-}
-
 namespace {
 
 int indexOf(const Documento_zema* doc) {
@@ -55,7 +49,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QFontMetrics metrics(option.font);
         return {metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 2,
-                documentLineHeight(option.font)};
+                listLineHeight(option.font)};
     }
 };
 

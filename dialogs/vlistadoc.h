@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QPointer>
 
-class QFont;
 class QListWidget;
 class QPushButton;
 class TForm1;
@@ -57,9 +56,6 @@ private:
 
     TForm1& form_;
 };
-
-// The height of a line of the list in `font`: the height of the text "Wg".
-int documentLineHeight(const QFont& font);
 
 // The window made once at start-up; null before and after (it goes with its main window too).
 extern QPointer<TV_listadoc> documentListWindow;

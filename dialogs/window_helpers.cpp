@@ -1,6 +1,7 @@
 // Placement of dialog windows, texts by language-file id and the "ZEMA" message boxes.
 #include "dialogs/window_helpers.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -41,6 +42,11 @@ int screenPixelsPerInch(const QWidget& window) {
     if (pixelsPerInchOverride) return *pixelsPerInchOverride;
     const QScreen* s = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     return s ? static_cast<int>(std::lround(s->logicalDotsPerInchY())) : 96;
+}
+
+int listLineHeight(const QFont& font) {
+    const QFontMetrics metrics(font);
+    return metrics.ascent() + metrics.descent();
 }
 
 void keepOnScreen(QWidget& window) {

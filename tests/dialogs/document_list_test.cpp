@@ -67,7 +67,6 @@ TEST_F(DocumentListTest, EachLineIsAsHighAsWgInTheListFont) {
             w.ListBox1->setFont(font);
             const QFontMetrics metrics(w.ListBox1->font());
             const int expected = metrics.ascent() + metrics.descent();
-            EXPECT_EQ(documentLineHeight(w.ListBox1->font()), expected);
             for (int i = 0; i < w.ListBox1->count(); ++i)
                 EXPECT_EQ(w.ListBox1->visualItemRect(w.ListBox1->item(i)).height(), expected) << pixels << "px, line " << i;
             // The lines follow each other with no gap between them.
