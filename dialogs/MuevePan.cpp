@@ -3,6 +3,7 @@
 // the screen, as every document view is.
 #include "dialogs/MuevePan.h"
 
+#include <QFrame>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSlider>
@@ -38,6 +39,12 @@ TMuePan::TMuePan(TForm1& main) : QDialog(&main), main_(main) {
     setObjectName(QStringLiteral("MuePan"));
     setWindowTitle(main.B_MuePan && !main.B_MuePan->toolTip().isEmpty() ? main.B_MuePan->toolTip()
                                                                          : QStringLiteral("Mover la pantalla"));
+    // A sunken frame one pixel round the overview.
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel1->setGeometry(OverviewOffset - 1, OverviewOffset - 1, OverviewSize + 2, OverviewSize + 2);
+    Bevel1->setEnabled(false);
     overview = new PlaneOverview(this);
     overview->move(OverviewOffset, OverviewOffset);
     overview->mouseDown = [this](QPoint at) { FormMouseDown(at); };
@@ -98,6 +105,11 @@ void TMuePan::FormShow() {
     printAreaPos = QPoint(x, y);
     overview->drawPlane(true);
     drawViewRect();
+    // Around the overview the window is in the drawing's background too.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window,
+                     toQColor(static_cast<Colour>(currentDocument ? currentDocument->backgroundColour : ColourWhite)));
+    setPalette(colours);
     const QSignalBlocker quiet(TrackBar1);
     TrackBar1->setValue(planeSizeSliderPosition(programOptions.planeSize, main_.screenSize().width()));
 }

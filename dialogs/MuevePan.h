@@ -11,6 +11,7 @@
 #include "dialogs/plane_overview.h"
 #include "engine/model/point.h"
 
+class QFrame;
 class QPushButton;
 class QSlider;
 class TForm1;
@@ -43,6 +44,7 @@ public:
     std::int32_t sizeChanged = 0;
 
     PlaneOverview* overview = nullptr;
+    QFrame* Bevel1 = nullptr;
     QSlider* TrackBar1 = nullptr;
     QPushButton* BotOK = nullptr;
     QPushButton* BotCancel = nullptr;

@@ -35,6 +35,7 @@
 #include "mainwin/commands/dialog_launchers.h"
 #include "platform/bitmap.h"
 #include "platform/canvas_font.h"
+#include "render/draw_texts.h"
 #include "render/symbol_text.h"
 
 TVTexto* textEditorWindow = nullptr;
@@ -253,9 +254,19 @@ void TVTexto::keyPressEvent(QKeyEvent* event) {
 
 void TVTexto::FormShow() {
     shownFont_ = ownFont;
-    const QTextCharFormat own = charFormatOfRecord(ownFont);
-    Memo1->document()->setDefaultFont(own.font());
-    if (Memo1->document()->isEmpty()) Memo1->setCurrentCharFormat(own);
+    // The editor's own font in the size that shows as many pixels as the drawing gives the text,
+    // which sizes fonts for 96 pixels per inch; the size stored stays the own font's: new typing
+    // carries no size of its own and reads back as the own font's.
+    tFont shown = ownFont;
+    shown.fontSize = normaliseFontSize(ownFont.fontSize, screenPixelsPerInch(*this));
+    const QFont memoFont = charFormatOfRecord(shown).font();
+    Memo1->setFont(memoFont);
+    Memo1->document()->setDefaultFont(memoFont);
+    if (Memo1->document()->isEmpty()) {
+        QTextCharFormat typing = charFormatOfRecord(ownFont);
+        typing.clearProperty(QTextFormat::FontPointSize);
+        Memo1->setCurrentCharFormat(typing);
+    }
     const QColor background =
         toQColor(static_cast<Colour>(currentDocument ? currentDocument->backgroundColour : 0) & 0xFFFFFFu);
     QPalette p = palette();

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSlider>
@@ -188,7 +189,10 @@ void TV_animac::buildControls() {
 
     connect(CB, &QComboBox::currentIndexChanged, this, [this] { CBChange(); });
     connect(B_play, &QToolButton::clicked, this, &TV_animac::B_playClick);
+    // Any mouse button turns the direction round: the press of the left one comes as `pressed`,
+    // the others through the filter.
     connect(B_sentido, &QToolButton::pressed, this, &TV_animac::B_sentidoMouseDown);
+    B_sentido->installEventFilter(this);
     connect(B_stop, &QToolButton::clicked, this, &TV_animac::B_stopClick);
     connect(TB, &QSlider::valueChanged, this, [this] { TBChange(); });
     connect(UpDown_vel, &QSpinBox::valueChanged, this, [this] { UpDown_velClick(); });
@@ -345,6 +349,13 @@ void TV_animac::remapElementPointers(const ElementPointerRemap& remap) { remap.r
 
 // ------------------------------------------------------------------------------------------------
 // Qt events, translated
+
+bool TV_animac::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == B_sentido && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        B_sentidoMouseDown();
+    return QWidget::eventFilter(watched, event);
+}
 
 bool TV_animac::event(QEvent* event) {
     if (claimDialogKeys(event)) return true;

@@ -201,7 +201,7 @@ QSize ConstructionListDelegate::sizeHint(const QStyleOptionViewItem& option, con
     const QString whole = QString::number(index.data(NumberRole).toInt()) + QStringLiteral(". ") +
                           index.data(Qt::DisplayRole).toString() + QStringLiteral("  ") +
                           index.data(ParentsRole).toString();
-    return {metrics.horizontalAdvance(whole) + 2, metrics.boundingRect(QStringLiteral("Wg")).height()};
+    return {metrics.horizontalAdvance(whole) + 2, listLineHeight(option.font)};
 }
 
 // --- The window ------------------------------------------------------------------------------------
@@ -304,7 +304,9 @@ void TV_lista::FormShow() {
         if (main_.StatusBar1 && main_.StatusBar1->isVisible()) height -= main_.StatusBar1->height();
         height = std::max(height, LeastHeight);
         const int panel = main_.Panel_bv && main_.Panel_bv->isVisible() ? main_.Panel_bv->width() : 0;
-        setGeometry(client.right() - panel - width(), top, width(), height);
+        // The window's frame, not its client area, stands below the menus and left of the tool bar.
+        resize(width(), height - (frameGeometry().height() - QDialog::height()));
+        move(client.right() - panel - frameGeometry().width() + 1, top);
         keepOnScreen(*this);
     }
     applyListLook();

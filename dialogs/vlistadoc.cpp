@@ -5,8 +5,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,6 +27,32 @@ int indexOf(const Documento_zema* doc) {
     return -1;
 }
 
+// A line is as high as "Wg" is in the list's font, and its text starts one pixel from the left
+// on the filled line: the lines sit close, as in the construction list.
+class DocumentLineDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette& colours = option.palette;
+        painter->save();
+        painter->fillRect(option.rect, colours.brush(selected ? QPalette::Highlight : QPalette::Base));
+        painter->setFont(option.font);
+        painter->setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const QFontMetrics metrics(option.font);
+        painter->drawText(option.rect.left() + 1, option.rect.top() + metrics.ascent(),
+                          index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QFontMetrics metrics(option.font);
+        return {metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 2,
+                listLineHeight(option.font)};
+    }
+};
+
 QPushButton* button(const char* name, const char* caption, QWidget* parent) {
     auto* b = new QPushButton(QString::fromUtf8(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -38,6 +66,7 @@ TV_listadoc::TV_listadoc(TForm1& form) : QDialog(&form), form_(form) {
     setObjectName(QStringLiteral("TV_listadoc"));
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setItemDelegate(new DocumentLineDelegate(ListBox1));
     B_ant = button("B_ant", "Anterior", this);
     B_sig = button("B_sig", "Siguiente", this);
     B_cerrar = button("B_cerrar", "Cerrar", this);

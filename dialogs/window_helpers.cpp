@@ -1,6 +1,7 @@
 // Placement of dialog windows, texts by language-file id and the "ZEMA" message boxes.
 #include "dialogs/window_helpers.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/texts/text_tables.h"
 #include "mainwin/PRINCIP.h"
@@ -15,6 +17,7 @@
 namespace {
 
 std::optional<QRect> screenOverride;
+std::optional<int> pixelsPerInchOverride;
 
 // Outer bounds: a top-level window's position is its frame's, and so is the height the placement
 // rules count. A window not shown yet has no frame to ask about (Qt then reports a made-up one).
@@ -31,6 +34,19 @@ QRect screenForWindow(const QWidget& window) {
     if (const QScreen* s = window.screen()) return s->geometry();
     if (const QScreen* s = QGuiApplication::primaryScreen()) return s->geometry();
     return QRect(0, 0, 1024, 768);
+}
+
+void setScreenPixelsPerInchForWindows(std::optional<int> pixelsPerInch) { pixelsPerInchOverride = pixelsPerInch; }
+
+int screenPixelsPerInch(const QWidget& window) {
+    if (pixelsPerInchOverride) return *pixelsPerInchOverride;
+    const QScreen* s = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    return s ? static_cast<int>(std::lround(s->logicalDotsPerInchY())) : 96;
+}
+
+int listLineHeight(const QFont& font) {
+    const QFontMetrics metrics(font);
+    return metrics.ascent() + metrics.descent();
 }
 
 void keepOnScreen(QWidget& window) {

@@ -12,6 +12,7 @@
 #include "mainwin/commands/dialog_port.h"
 
 class QEvent;
+class QFont;
 class QWidget;
 class TForm1;
 
@@ -19,6 +20,15 @@ class TForm1;
 // set (tests set one: the offscreen platform reports a small screen). Null restores the real one.
 void setScreenForWindows(std::optional<QRect> screen);
 QRect screenForWindow(const QWidget& window);
+
+// The screen's pixels per inch as Qt sizes a window's fonts in points there (its logical dots per
+// inch), unless one was set (tests set one). Null restores the real one.
+void setScreenPixelsPerInchForWindows(std::optional<int> pixelsPerInch);
+int screenPixelsPerInch(const QWidget& window);
+
+// The height of a line of an owner-drawn list in `font`: the height of the text "Wg", as the
+// drawing measures a text (ascent plus descent).
+int listLineHeight(const QFont& font);
 
 // A window whose bottom would pass screen height - 20 is raised, one whose right edge passes the
 // screen is moved left; then its top and left are at least 0. Works on the outer (frame) bounds.

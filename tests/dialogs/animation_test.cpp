@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "../mainwin/started_window_fixture.h"
+#include "dialog_driving.h"
 #include "dialogs/animac.h"
 #include "dialogs/animation_step.h"
 #include "document/undo_redo.h"
+#include "engine/geometry/coordinates.h"
 #include "engine/model/element_list.h"
+#include "engine/texts/text_tables.h"
 #include "engine/recompute/recompute.h"
 
 namespace {
@@ -361,6 +364,74 @@ TEST_F(AnimationWindowTest, TheSpeedFieldTakesWholeNumbersUpTo100) {
     for (QToolButton* b : {animationWindow->B_play, animationWindow->B_sentido, animationWindow->B_stop})
         QTest::mouseClick(b, Qt::LeftButton);
     animationWindow->TB->setValue(30);
+    EXPECT_EQ(currentDocument->modified, 0);
+}
+
+TEST_F(AnimationWindowTest, TheListNamesEachEntryAndSelectsTheOneTheToolToggledLast) {
+    ConstructionRequest r;
+    r.kind = KindParametro;
+    elem* parameter = createElement(&r);
+    elem* circle = make(KindCircunferenciaCentroPunto, point(0, 0), point(100, 0));
+    elem* p = make(KindPuntoEnElemento, circle);
+    p->y2 = 1.0;
+    static_cast<nombre*>(make(KindNombre, p))->labelText = "P=";
+    recomputationPass();
+    addToAnimationList(parameter, currentDocument->animations);
+    form->B_anim->click();
+    ASSERT_TRUE(animationWindow->isVisible());
+    EXPECT_EQ(animationWindow->windowTitle(), form->B_anim->toolTip());
+    QTest::mouseClick(animationWindow->B_pausa, Qt::LeftButton);  // no ticks meanwhile
+    ASSERT_EQ(animationWindow->CB->count(), 1);
+    EXPECT_EQ(animationWindow->CB->itemText(0), QString::fromStdString(KindDescriptionTexts[KindParametro] + " "));
+
+    // The animation tool's click on the point enters it, and the list shows it chosen.
+    int px = 0, py = 0;
+    mapWorldToScreen(p->x, p->y, px, py);
+    clickCanvas(*form, QPoint(px, py));
+    ASSERT_EQ(currentDocument->animations.size(), 2u);
+    ASSERT_EQ(animationWindow->CB->count(), 2);
+    EXPECT_EQ(animationWindow->CB->itemText(1), QString::fromStdString(KindTypeNameTexts[KindPuntoEnElemento] + " P"));
+    EXPECT_EQ(animationWindow->CB->currentIndex(), 1);
+    EXPECT_TRUE(animationWindow->B_play->isChecked());
+    EXPECT_EQ(animationWindow->Ed_vel->text(), QStringLiteral("15"));
+
+    // Any mouse button turns the chosen entry's direction round.
+    AnimationEntry& entry = currentDocument->animations[1];
+    for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        const std::int32_t before = entry.reverse;
+        QTest::mouseClick(animationWindow->B_sentido, b);
+        EXPECT_NE(entry.reverse != 0, before != 0) << b;
+    }
+    // A second click takes it out again.
+    clickCanvas(*form, QPoint(px, py));
+    EXPECT_EQ(animationWindow->CB->count(), 1);
+}
+
+TEST_F(AnimationWindowTest, ATickMarksTheDocumentOnlyWithEntriesAndRedrawsOnlyWithoutThePlaneMover) {
+    elem* p = animatedPointOnCircle();
+    QTest::mouseClick(animationWindow->B_pausa, Qt::LeftButton);  // the test ticks by hand
+    AnimationEntry& entry = currentDocument->animations[0];
+    entry.speed = 0;
+    currentDocument->modified = 0;
+    animationWindow->animationTick();
+    EXPECT_EQ(currentDocument->modified, 1);  // speed 0 moves nothing, yet the table is there
+    EXPECT_EQ(p->y2, 1.0);
+
+    // With the plane mover open the point steps but the drawing is not recomputed meanwhile.
+    entry.speed = 100;
+    const double x = p->x;
+    form->planeMoverOpen = 1;
+    animationWindow->animationTick();
+    form->planeMoverOpen = 0;
+    EXPECT_NE(p->y2, 1.0);
+    EXPECT_EQ(p->x, x);
+    animationWindow->animationTick();
+    EXPECT_NEAR(std::atan2(p->y, p->x), p->y2, 1e-6);
+
+    QTest::mouseClick(animationWindow->B_stop, Qt::LeftButton);
+    ASSERT_TRUE(currentDocument->animations.empty());
+    currentDocument->modified = 0;
+    animationWindow->animationTick();
     EXPECT_EQ(currentDocument->modified, 0);
 }
 

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -14,6 +15,7 @@
 
 #include "../mainwin/started_window_fixture.h"
 #include "dialogs/vlista.h"
+#include "dialogs/window_helpers.h"
 #include "document/undo_redo.h"
 #include "engine/recompute/recompute.h"
 #include "mainwin/commands/dialog_launchers.h"
@@ -161,6 +163,8 @@ TEST_F(ConstructionListTest, TheListFontAndBackgroundComeFromTheirDialogsAndStay
         const int small = w.ListBox1->visualItemRect(w.ListBox1->item(0)).height();
         QTest::mouseClick(w.B_font, Qt::LeftButton);
         EXPECT_GT(w.ListBox1->visualItemRect(w.ListBox1->item(0)).height(), small);
+        // A line is as high as "Wg" in the list's font, no more.
+        EXPECT_EQ(w.ListBox1->visualItemRect(w.ListBox1->item(0)).height(), listLineHeight(w.ListBox1->font()));
         QTest::mouseClick(w.B_colfon, Qt::LeftButton);
         w.done(ModalResultOk);
     });
@@ -200,6 +204,23 @@ TEST_F(ConstructionListTest, ADoubleClickOpensTheElementEditorAndTheHighlightFol
         QTest::keyClick(&w, Qt::Key_Escape);
     });
     EXPECT_EQ(currentDocument->firstElement->selected, 0);
+}
+
+TEST_F(ConstructionListTest, ItOpensAlongTheRightToolBarFromBelowTheMenusAndAtLeast300High) {
+    make(KindPuntoLibre);
+    setScreenForWindows(QRect(0, 0, 1600, 1200));
+    form->setGeometry(100, 80, 1000, 700);
+    showList([&](TV_lista& w) {
+        const QRect main = form->geometry();
+        const QRect frame = w.frameGeometry();
+        EXPECT_EQ(frame.top(), main.top() + form->menuBar()->height());
+        const int panel = form->Panel_bv->isVisible() ? form->Panel_bv->width() : 0;
+        EXPECT_EQ(frame.right(), main.right() - panel);
+        EXPECT_GE(frame.height(), 300);
+        EXPECT_LE(frame.bottom(), main.bottom());
+        w.done(ModalResultOk);
+    });
+    setScreenForWindows(std::nullopt);
 }
 
 }  // namespace

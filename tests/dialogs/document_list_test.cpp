@@ -59,6 +59,24 @@ TEST_F(DocumentListTest, MadeAtStartUpAndListsTheDocumentsWithTheCurrentOneSelec
     EXPECT_EQ(dialogs.windowsShown, (QStringList{QStringLiteral("TV_listadoc"), QStringLiteral("TV_listadoc")}));
 }
 
+TEST_F(DocumentListTest, EachLineIsAsHighAsWgInTheListFont) {
+    openList([](TV_listadoc& w) {
+        for (const int pixels : {11, 19, 32}) {
+            QFont font(QStringLiteral("Liberation Sans"));
+            font.setPixelSize(pixels);
+            w.ListBox1->setFont(font);
+            const QFontMetrics metrics(w.ListBox1->font());
+            const int expected = metrics.ascent() + metrics.descent();
+            for (int i = 0; i < w.ListBox1->count(); ++i)
+                EXPECT_EQ(w.ListBox1->visualItemRect(w.ListBox1->item(i)).height(), expected) << pixels << "px, line " << i;
+            // The lines follow each other with no gap between them.
+            EXPECT_EQ(w.ListBox1->visualItemRect(w.ListBox1->item(1)).top(),
+                      w.ListBox1->visualItemRect(w.ListBox1->item(0)).top() + expected);
+        }
+        click(w.B_ok);
+    });
+}
+
 TEST_F(DocumentListTest, ArrowKeysShowEachDocumentInTurnAndCancelGoesBack) {
     const int result = openList([this](TV_listadoc& w) {
         QTest::keyClick(w.ListBox1, Qt::Key_Up);

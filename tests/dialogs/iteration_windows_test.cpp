@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 #include <vector>
@@ -217,6 +218,59 @@ TEST_F(IterationWindowsTest, TheCountButtonPicksOnlyNumbersAndCoordinates) {
     EXPECT_EQ(iterationCountPicking, 1);
     for (std::int32_t k = 0; k < ElementClassCount; ++k)
         EXPECT_EQ(m->stepFilter[k] != 0, k == ClassNumero || k == ClassCoordenadas) << k;
+}
+
+TEST_F(IterationWindowsTest, AChosenLineShowsItsRowHighlightedAndSelectHandsThatRowToTheCanvas) {
+    triangleOnItsMidpoints();
+    form->recomputeAndRepaint(0);
+    // The drawing round the midpoint of BC.
+    auto around = [this] {
+        int px = 0, py = 0;
+        mapWorldToScreen(mbc->x, mbc->y, px, py);
+        return redrawPipeline->backBuffer.image().copy(px - 8, py - 8, 17, 17);
+    };
+    const QImage plain = around();
+    show([&](TV_iterac& w) {
+        for (int i = 0; i < w.ListBox1->count(); ++i)
+            EXPECT_EQ(w.ListBox1->visualItemRect(w.ListBox1->item(i)).height(), 24) << "line " << i;
+        QListWidget* list = w.ListBox1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(2)).center());
+        EXPECT_EQ(iterationRow, 2);
+        // The drawing shows the row chosen; the elements themselves are left unselected.
+        EXPECT_NE(around(), plain);
+        EXPECT_EQ(mbc->selected, 0);
+        QTest::mouseClick(w.B_selec, Qt::LeftButton);
+        EXPECT_FALSE(w.isVisible());
+    });
+    CanvasStateMachine* m = form->canvasMachine();
+    EXPECT_EQ(m->pickedInputs, (ElementPtrList{mab, b, mbc}));
+    for (elem* e = currentDocument->firstElement; e; e = e->nextElement)
+        EXPECT_EQ(e->selected, e == mab || e == b || e == mbc ? 1 : 0);
+}
+
+TEST_F(IterationWindowsTest, AnEmptyTableOffersTheSourcesLineOnlyAndANewImageRowStartsEmpty) {
+    make(KindPuntoLibre, nullptr, nullptr, 1, 1);
+    make(KindPuntoLibre, nullptr, nullptr, 2, 2);
+    show([this](TV_iterac& w) {
+        ASSERT_EQ(w.ListBox1->count(), 1);
+        EXPECT_EQ(w.ListBox1->item(0)->text(), QStringLiteral("Origen"));
+        EXPECT_TRUE(w.B_selec->isEnabled());
+        EXPECT_EQ(w.ListBox1->currentRow(), 0);
+        EXPECT_FALSE(w.B_ndest->isEnabled());
+        EXPECT_FALSE(w.B_elim->isEnabled());
+        EXPECT_FALSE(w.B_iterar->isEnabled());
+        EXPECT_TRUE(w.B_num->isEnabled());
+        EXPECT_FALSE(w.B_selec->text().isEmpty());
+        EXPECT_EQ(w.windowTitle(), form->B_iteracion->toolTip());
+        w.reject();
+    });
+    triangleOnItsMidpoints();
+    show([](TV_iterac& w) {
+        QTest::mouseClick(w.B_ndest, Qt::LeftButton);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(iterationRow, 4);  // the next free row, for the images picked next
+    for (elem* e = currentDocument->firstElement; e; e = e->nextElement) EXPECT_EQ(e->selected, 0);
 }
 
 }  // namespace

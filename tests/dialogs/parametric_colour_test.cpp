@@ -15,6 +15,7 @@
 #include "engine/recompute/recompute.h"
 #include "mainwin/commands/dialog_launchers.h"
 #include "render/redraw.h"
+#include "platform/bitmap.h"
 #include "render/view.h"
 
 namespace {
@@ -177,6 +178,35 @@ TEST_F(ParametricColourTest, TheNumberDrivingTheColourChangesWhatTheBackBufferSh
     form->recomputeAndRepaint(0);
     EXPECT_EQ(backPixel(c), asRgb(parametricColour(2, 0.75)));
     EXPECT_NE(backPixel(c), half);
+}
+
+TEST(ParametricColourWindow, EachBarShowsItsModesColoursFromZeroToOneAndTheThirdFollowsTheScrollBar) {
+    TVcolpar w(nullptr);
+    w.SB1->setValue(57);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // A stroke every three pixels, in the colour of its place along the bar.
+    auto colourAt = [](const ParametricColourBar* bar, std::int32_t mode, int x) {
+        return toQColor(static_cast<Colour>(parametricColour(mode, static_cast<double>(x) / bar->width())) & 0xFFFFFFu);
+    };
+    struct Bar {
+        ParametricColourBar* bar;
+        std::int32_t mode;
+    };
+    for (const Bar& b : {Bar{w.Image1, 1}, Bar{w.Image2, 2}, Bar{w.Image3, 57}}) {
+        SCOPED_TRACE(b.mode);
+        const QImage shown = b.bar->grab().toImage();
+        const int w3 = b.bar->width() / 3 * 3;
+        for (const int x : {0, w3 / 4 / 3 * 3, w3 / 2 / 3 * 3, w3 - 3})
+            EXPECT_EQ(shown.pixelColor(x, b.bar->height() / 2), colourAt(b.bar, b.mode, x)) << "x " << x;
+    }
+    const QImage before = w.Image3->grab().toImage();
+    w.SB1->setValue(80);
+    EXPECT_TRUE(w.RB3->isChecked());
+    const QImage after = w.Image3->grab().toImage();
+    EXPECT_NE(after, before);
+    const int middle = w.Image3->width() / 2 / 3 * 3;
+    EXPECT_EQ(after.pixelColor(middle, w.Image3->height() / 2), colourAt(w.Image3, 80, middle));
 }
 
 }  // namespace

@@ -123,6 +123,25 @@ TEST_F(PlaneMoverTest, ShrinkingThePlaneMovesTheRectangleInsideAndCountsAsAMoved
     EXPECT_GT(currentDocument->viewLeft + visibleWidth, programOptions.planeSize / 2.0 - 2 * overviewPixel);
 }
 
+TEST_F(PlaneMoverTest, TheWindowAroundTheOverviewIsInTheDrawingsBackground) {
+    currentDocument->backgroundColour = 0x30A0F0;  // a light orange, 0x00BBGGRR
+    const QColor expected(0xF0, 0xA0, 0x30);
+    dialogs.drivers.push_back([&](QDialog& window) {
+        auto& mover = static_cast<TMuePan&>(window);
+        const QImage shown = mover.grab().toImage();
+        // The window's corner and the strip between the overview and the track bar.
+        EXPECT_EQ(shown.pixelColor(0, 0), expected);
+        const int strip = mover.overview->geometry().bottom() + 3;
+        ASSERT_LT(strip, mover.TrackBar1->geometry().top());
+        EXPECT_EQ(shown.pixelColor(mover.width() / 2, strip), expected);
+        // The overview's own margin shows the plane in the same colour.
+        EXPECT_EQ(mover.overview->grab().toImage().pixelColor(1, 1), expected);
+        QTest::keyClick(&mover, Qt::Key_Escape);
+    });
+    form->MuePan1->trigger();
+    EXPECT_TRUE(dialogs.drivers.empty());
+}
+
 TEST_F(PlaneMoverTest, ARunningAnimationWaitsWhileTheMoverIsOpen) {
     ConstructionRequest r;
     r.kind = KindParametro;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <vector>
@@ -192,6 +193,116 @@ TEST_F(ReplayTest, CuttingAtStepFiveLeavesADocumentThatSavesReopensAndRecomputes
     EXPECT_EQ(count(), 5);
     recomputationPass();
     for (elem* e = currentDocument->firstElement; e; e = e->nextElement) EXPECT_EQ(e->defined, 1);
+}
+
+TEST_F(ReplayTest, TheLabelNamesEachStepByItsNameOrByItsTextsFirstLine) {
+    ConstructionRequest r;
+    r.kind = KindPuntoLibre;
+    r.x = pointX(0);
+    r.y = pointY();
+    elem* a = createElement(&r);
+    r.kind = KindNombre;
+    r.parent1 = a;
+    static_cast<nombre*>(createElement(&r))->labelText = "A =";
+    r = ConstructionRequest{};
+    r.kind = KindPuntoLibre;
+    r.x = pointX(1);
+    r.y = pointY();
+    createElement(&r);
+    r.kind = KindTexto;
+    auto* text = static_cast<TextElement*>(createElement(&r));
+    text->lines = {"hola", "mundo"};
+    text->mode = 2;
+    recomputationPass();
+    const QString point = QString::fromStdString(KindDescriptionTexts[KindPuntoLibre]);
+    const QStringList expected = {point + QStringLiteral(" A"), point + QStringLiteral(" "),
+                                  QString::fromStdString(KindDescriptionTexts[KindTexto]).trimmed() +
+                                      QStringLiteral(": hola")};
+    dialogs.drivers.push_back([&](QDialog& window) {
+        auto& replay = static_cast<TPaP&>(window);
+        ASSERT_EQ(replay.replayCount, 3);  // the label is no step
+        for (int step = 0; step < 3; ++step) {
+            EXPECT_EQ(replay.Label1->text(), expected[step]) << "step " << step + 1;
+            QTest::mouseClick(replay.B_Unoadel, Qt::LeftButton);
+        }
+        EXPECT_TRUE(replay.windowTitle().endsWith(QString::fromStdString(messageText(1029))));
+        replay.reject();
+    });
+    form->M_PasoaPasoClick();
+    EXPECT_TRUE(dialogs.drivers.empty());
+}
+
+TEST_F(ReplayTest, OneShownElementIsBothEndsWithEveryStepButtonOffAndOkAsksNothing) {
+    std::vector<elem*> points = tenPoints();
+    for (std::size_t i = 1; i < points.size(); ++i) points[i]->visible = VisibilityHidden;
+    dialogs.drivers.push_back([&](QDialog& window) {
+        auto& replay = static_cast<TPaP&>(window);
+        EXPECT_EQ(replay.replayCount, 1);
+        EXPECT_EQ(replay.replayFirst, replay.replayLast);
+        for (QToolButton* b : {replay.B_Primero, replay.B_Unoatras, replay.B_Unoadel, replay.B_Ultimo})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_EQ(replay.windowTitle(), QStringLiteral("  ") + QString::fromStdString(messageText(1028)));
+        QTest::mouseClick(replay.Aceptar, Qt::LeftButton);
+    });
+    form->M_PasoaPasoClick();
+    EXPECT_TRUE(dialogs.drivers.empty());
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_EQ(count(), 10);
+}
+
+TEST_F(ReplayTest, AutomaticSteppingRunsToTheLastStepAtTheChosenIntervalAndWaitsThere) {
+    tenPoints();
+    dialogs.drivers.push_back([&](QDialog& window) {
+        auto& replay = static_cast<TPaP&>(window);
+        EXPECT_EQ(replay.Timer1->interval(), 500);
+        EXPECT_FALSE(replay.Timer1->isActive());
+        replay.CB_vanim->setCurrentIndex(0);
+        EXPECT_EQ(replay.Timer1->interval(), 100);
+        QTest::mouseClick(replay.B_anima, Qt::LeftButton);
+        EXPECT_TRUE(replay.Timer1->isActive());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return replay.replayStep == replay.replayLast; }, 10000));
+        EXPECT_EQ(replay.TB->value(), 10);
+        EXPECT_EQ(shown(), firstK(10));
+        QTest::qWait(250);  // ticks at the last step change nothing
+        EXPECT_TRUE(replay.Timer1->isActive());
+        EXPECT_EQ(replay.TB->value(), 10);
+        QTest::mouseClick(replay.B_anima, Qt::LeftButton);
+        EXPECT_FALSE(replay.Timer1->isActive());
+        QTest::mouseClick(replay.B_Primero, Qt::LeftButton);
+        QTest::mouseClick(replay.B_anima, Qt::LeftButton);
+        QTest::keyClick(&replay, Qt::Key_Escape);
+        EXPECT_FALSE(replay.Timer1->isActive());  // closing stops it
+    });
+    form->M_PasoaPasoClick();
+    EXPECT_TRUE(dialogs.drivers.empty());
+    EXPECT_EQ(count(), 10);
+}
+
+TEST_F(ReplayTest, ACutKeepsTheHiddenAndInternalElementsBeforeTheStepAndALabelAfterItGoes) {
+    std::vector<elem*> points = tenPoints();
+    points[1]->visible = VisibilityHidden;
+    points[2]->visible = VisibilityInternal;
+    ConstructionRequest r;
+    r.kind = KindNombre;
+    r.parent1 = points[3];
+    elem* label = createElement(&r);  // after the step it names
+    ASSERT_EQ(points[3]->label, label);
+    recomputationPass();
+    dialogs.answers.push_back(YesNoCancel::Yes);
+    dialogs.drivers.push_back([&](QDialog& window) {
+        auto& replay = static_cast<TPaP&>(window);
+        EXPECT_EQ(replay.replayCount, 8);
+        replay.TB->setValue(2);  // points 0 and 3
+        EXPECT_EQ(replay.replayStep, points[3]);
+        QTest::mouseClick(replay.Aceptar, Qt::LeftButton);
+    });
+    form->M_PasoaPasoClick();
+    ASSERT_EQ(count(), 4);
+    std::vector<std::int32_t> visibility;
+    for (elem* e = currentDocument->firstElement; e; e = e->nextElement) visibility.push_back(e->visible);
+    EXPECT_EQ(visibility, (std::vector<std::int32_t>{VisibilityShown, VisibilityHidden, VisibilityInternal,
+                                                     VisibilityShown}));
+    EXPECT_EQ(currentDocument->lastElement->label, nullptr);
 }
 
 TEST(ReplaySpeeds, TheIntervalTableRunsFromATenthToTenSeconds) {

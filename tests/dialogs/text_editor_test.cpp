@@ -2,13 +2,17 @@
 // Greek letters through the text tool survives saving and reopening; editing a hidden text leaves
 // it hidden; blanks delete a text; only plain text is pasted; the Symbol font from the font dialog
 // turns the Greek button on.
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <string>
@@ -16,6 +20,7 @@
 
 #include "../mainwin/started_window_fixture.h"
 #include "dialogs/TEXTO.h"
+#include "dialogs/window_helpers.h"
 #include "engine/geometry/coordinates.h"
 #include "engine/recompute/recompute.h"
 #include "engine/texts/display_texts.h"
@@ -248,6 +253,108 @@ TEST_F(TextEditorTest, TheSymbolFontFromTheFontDialogTurnsTheGreekButtonOnAndSel
     EXPECT_EQ(fonts[1].fontName, "Symbol");
     EXPECT_EQ(fonts[2].fontName, programOptions.textFont.fontName);
     EXPECT_EQ(fonts[2].bold, 1);
+}
+
+TEST_F(TextEditorTest, NewTypingShowsAtTheDrawingsPixelSizeOnAnyScreenAndKeepsItsStoredSize) {
+    struct Case {
+        int pixelsPerInch;
+        int shownPoints;  // 14 points made for 96 pixels per inch
+    };
+    const tFont before = programOptions.textFont;
+    programOptions.textFont.fontSize = 14;
+    for (const Case c : {Case{96, 14}, Case{120, 11}, Case{144, 9}, Case{72, 19}}) {
+        SCOPED_TRACE(c.pixelsPerInch);
+        setScreenPixelsPerInchForWindows(c.pixelsPerInch);
+        drive([c](TVTexto& w) {
+            EXPECT_EQ(w.Memo1->font().pointSize(), c.shownPoints);
+            QTest::keyClicks(w.Memo1, QStringLiteral("Wg"));
+            // The typed line is laid out in the shown size (to whole pixels and the leading).
+            const QTextBlock line = w.Memo1->document()->begin();
+            QFont shown = w.Memo1->font();
+            shown.setPointSize(c.shownPoints);
+            EXPECT_NEAR(line.layout()->lineAt(0).height(), QFontMetricsF(shown).height(), 1.5);
+            QTest::mouseClick(w.B_OK, Qt::LeftButton);
+        });
+        textToolAt(currentDocument->viewLeft + 80, currentDocument->viewTop - 80);
+        EXPECT_TRUE(dialogs.drivers.empty());
+        TextElement* made = lastText();
+        ASSERT_NE(made, nullptr);
+        ASSERT_GE(made->runCount, 1);
+        for (std::int32_t i = 0; i < made->runCount; ++i) EXPECT_EQ(made->runs[static_cast<std::size_t>(i)].runFont.fontSize, 14);
+    }
+    setScreenPixelsPerInchForWindows(std::nullopt);
+    programOptions.textFont = before;
+}
+
+TEST_F(TextEditorTest, ItOpensInTheDrawingsBackgroundWithTheMainMenusCaptionsAndItsMenuAfterAPress) {
+    currentDocument->backgroundColour = 0x203040;
+    const QColor background(0x40, 0x30, 0x20);
+    drive([&](TVTexto& w) {
+        EXPECT_EQ(w.palette().color(QPalette::Window), background);
+        EXPECT_EQ(w.Memo1->palette().color(QPalette::Base), background);
+        EXPECT_EQ(w.grab().toImage().pixelColor(0, 0), background);
+        EXPECT_EQ(w.windowTitle(), QString::fromStdString(ToolPromptTexts[ToolTexto]));
+        EXPECT_FALSE(w.B_font->toolTip().isEmpty());
+        const std::pair<QAction*, QAction*> items[] = {{w.MP_cortar, form->M_cortar},
+                                                       {w.MP_copiar, form->M_copiar},
+                                                       {w.MP_pegar, form->M_pegar},
+                                                       {w.MP_delete, form->M_ElimSel},
+                                                       {w.MP_seltodo, form->M_selec_todo}};
+        for (const auto& [own, main] : items) EXPECT_EQ(own->text(), main->text());
+        // The menu opens on request only once the mouse was pressed in the editor.
+        const QPoint inside = w.Memo1->viewport()->rect().center();
+        QContextMenuEvent early(QContextMenuEvent::Keyboard, inside, w.Memo1->viewport()->mapToGlobal(inside));
+        QCoreApplication::sendEvent(w.Memo1->viewport(), &early);
+        EXPECT_FALSE(w.PMenu1->isVisible());
+        QTest::keyClicks(w.Memo1, QStringLiteral("ab"));
+        QTest::mouseClick(w.Memo1->viewport(), Qt::LeftButton, Qt::NoModifier, inside);
+        QContextMenuEvent later(QContextMenuEvent::Mouse, inside, w.Memo1->viewport()->mapToGlobal(inside));
+        QCoreApplication::sendEvent(w.Memo1->viewport(), &later);
+        EXPECT_TRUE(w.PMenu1->isVisible());
+        EXPECT_TRUE(w.MP_seltodo->isEnabled());
+        EXPECT_FALSE(w.MP_cortar->isEnabled());
+        w.PMenu1->hide();
+        QTest::mouseClick(w.B_cancelar, Qt::LeftButton);
+    });
+    textToolAt(0, 0);
+    EXPECT_TRUE(dialogs.drivers.empty());
+}
+
+TEST_F(TextEditorTest, StyleButtonsStyleTheSelectionOrTheTypingAndShowTheStyleAtTheCaret) {
+    drive([](TVTexto& w) {
+        QTest::keyClicks(w.Memo1, QStringLiteral("abc"));
+        select(w, 1, 2);
+        QTest::mouseClick(w.B_bold, Qt::LeftButton);
+        QTest::mouseClick(w.B_under, Qt::LeftButton);
+        select(w, 3, 3);  // the end: typing goes on in italic
+        EXPECT_FALSE(w.B_bold->isChecked());
+        QTest::mouseClick(w.B_italic, Qt::LeftButton);
+        QTest::keyClicks(w.Memo1, QStringLiteral("d"));
+        select(w, 1, 2);
+        EXPECT_TRUE(w.B_bold->isChecked());
+        EXPECT_TRUE(w.B_under->isChecked());
+        EXPECT_FALSE(w.B_italic->isChecked());
+        select(w, 0, 1);
+        EXPECT_FALSE(w.B_bold->isChecked());
+        EXPECT_FALSE(w.B_under->isChecked());
+        QTest::mouseClick(w.B_OK, Qt::LeftButton);
+    });
+    textToolAt(currentDocument->viewLeft + 90, currentDocument->viewTop - 90);
+    TextElement* made = lastText();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->lines, (std::vector<std::string>{"abcd"}));
+    const std::vector<tFont> fonts = fontsOf(*made);
+    ASSERT_GE(fonts.size(), 4u);
+    struct Styles {
+        std::int32_t bold, italic, underline;
+    };
+    const Styles expected[] = {{0, 0, 0}, {1, 0, 1}, {0, 0, 0}, {0, 1, 0}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fonts[i].bold, expected[i].bold);
+        EXPECT_EQ(fonts[i].italic, expected[i].italic);
+        EXPECT_EQ(fonts[i].underline, expected[i].underline);
+    }
 }
 
 }  // namespace
