@@ -21,6 +21,7 @@
 #include "engine/options/program_options.h"
 #include "engine/texts/text_tables.h"
 #include "mainwin/PRINCIP.h"
+#include "render/smooth_primitives.h"
 #include "mainwin/frame/canvas_area.h"
 #include "mainwin/canvas_binding.h"
 #include "mainwin/frame/glyphs.h"
@@ -549,6 +550,7 @@ void TForm1::layoutPanels() {
     viewWindow.clientHeight = clientHeight;
     viewWindow.canvasOriginX = origin.x();
     viewWindow.canvasOriginY = origin.y();
+    setSmoothProjection(clientWidth, clientHeight);
     FormPaint();
 }
 

@@ -39,6 +39,8 @@ struct SmoothLayer {
     SmoothCanvas trace;
 };
 std::unique_ptr<SmoothLayer> layer;
+int projectionWidth = 0;
+int projectionHeight = 0;
 
 bool exactPixel(Point p, QPointF& out) {
     double x = 0.0, y = 0.0;
@@ -112,6 +114,7 @@ std::int32_t installSmoothLayer(RedrawPipeline& pipeline) {
         return 0;
     }
     layer = std::make_unique<SmoothLayer>(pipeline);
+    setSmoothProjection(projectionWidth, projectionHeight);
     smoothTwins.point = &smoothPoint;
     smoothTwins.segment = &smoothSegment;
     smoothTwins.circle = &smoothCircle;
@@ -134,6 +137,14 @@ void removeSmoothLayer() {
     layer->pipeline.openGlReady = 0;
     layer.reset();
     smoothTwins = SmoothTwins{};
+}
+
+void setSmoothProjection(int width, int height) {
+    projectionWidth = width;
+    projectionHeight = height;
+    if (!layer) return;
+    layer->back.setViewport(width, height);
+    layer->trace.setViewport(width, height);
 }
 
 SmoothCanvas* smoothCanvasFor(const Canvas& canvas) {

@@ -21,6 +21,9 @@ extern bool smoothLayerDisabled;
 std::int32_t installSmoothLayer(RedrawPipeline& pipeline);
 // Takes the twins out again; drawing is plain from then on.
 void removeSmoothLayer();
+// The main window's drawing area, the top-left width x height pixels of both view buffers: smooth
+// drawing stays inside it. Kept for a layer installed later; 0 or less means the whole buffer.
+void setSmoothProjection(int width, int height);
 
 // The smooth canvas that stands for a view canvas: the back buffer's or the trace layer's; null
 // for any other canvas or while no layer is installed.

@@ -29,6 +29,7 @@ public:
         ASSERT_EQ(installSmoothLayer(pipeline), 1);
     }
     void TearDown() override {
+        setSmoothProjection(0, 0);
         removeSmoothLayer();
         smoothLayerDisabled = false;
         DrawTest::TearDown();
@@ -199,6 +200,29 @@ TEST_F(SmoothDrawTest, ASmoothCircleStaysWithinAPixelOfThePlainOneWithBlendedEdg
     }
     EXPECT_GT(drawn, 40);
     EXPECT_GT(greys, drawn / 4);
+}
+
+TEST_F(SmoothDrawTest, SmoothDrawingStaysInsideTheMainWindowsDrawingArea) {
+    // A layer made after the area was set takes it too.
+    removeSmoothLayer();
+    setSmoothProjection(25, 20);
+    ASSERT_EQ(installSmoothLayer(pipeline), 1);
+    back().fill(ColourWhite);
+    drawSegment(backCanvas(), Red, 2, {-100.0, 12.0}, {100.0, 12.0});
+    drawSegment(backCanvas(), Red, 2, {10.0, -100.0}, {10.0, 100.0});
+    auto drawnIn = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += back().pixel(x, y) != ColourWhite ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(drawnIn(0, 25, 0, 20), 40);
+    EXPECT_EQ(drawnIn(25, W + 1, 0, H + 1), 0);
+    EXPECT_EQ(drawnIn(0, W + 1, 20, H + 1), 0);
+    // The whole buffer again.
+    setSmoothProjection(0, 0);
+    drawSegment(backCanvas(), Red, 2, {-100.0, 12.0}, {100.0, 12.0});
+    EXPECT_GT(drawnIn(25, W + 1, 0, 20), 10);
 }
 
 TEST_F(SmoothDrawTest, ATinyCircleIsOnePixelOnlyWhenSmooth) {
