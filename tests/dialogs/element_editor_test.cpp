@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 
 #include "../mainwin/started_window_fixture.h"
 #include "dialogs/EDITELEM.h"
+#include "dialogs/vlista.h"
 #include "document/file_format.h"
 #include "document/undo_redo.h"
 #include "engine/constructions/create_element.h"
@@ -616,6 +618,32 @@ TEST_F(ElementEditorTest, TheParametricColourButtonHandsTheElementToTheParametri
     EXPECT_TRUE(form->B_colorpar->isChecked());
     EXPECT_EQ(constructionRequest->parent1, a);
     EXPECT_EQ(m->stepIndex, 1) << "the tool waits for the number that drives the colour";
+}
+
+TEST_F(ElementEditorTest, TheParametricColourButtonClosesTheConstructionListItWasOpenedFrom) {
+    ASSERT_NE(constructionListWindow, nullptr);
+    bool listClosed = false;
+    dialogs.drivers.push_back([&](QDialog& w) {
+        auto& list = static_cast<TV_lista&>(w);
+        dialogs.drivers.push_back([](QDialog& editor) { click(static_cast<TEdit_elem&>(editor).Bcolorpar); });
+        QListWidget* lines = list.ListBox1;
+        ASSERT_GE(lines->count(), 1);
+        const QPoint first = lines->visualItemRect(lines->item(0)).center();
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, Qt::NoModifier, first);
+        QTest::mouseDClick(lines->viewport(), Qt::LeftButton, Qt::NoModifier, first);
+        EXPECT_TRUE(dialogs.drivers.empty()) << "the editor was not shown";
+        listClosed = !list.isVisible();
+    });
+    form->M_lista->trigger();
+    EXPECT_TRUE(dialogs.drivers.empty()) << "the construction list was not shown";
+    EXPECT_TRUE(listClosed) << "the list stays over the canvas the tool picks on";
+    EXPECT_EQ(constructionListWindow->highlightedElement, nullptr);
+    elem* point = currentDocument->firstElement;
+    EXPECT_EQ(point->selected, 0) << "the list's highlight does not come back";
+    CanvasStateMachine* m = form->canvasMachine();
+    EXPECT_EQ(m->type, ToolColorPar);
+    EXPECT_EQ(constructionRequest->parent1, point);
+    EXPECT_EQ(m->stepIndex, 1);
 }
 
 TEST_F(ElementEditorTest, DeletingFromTheEditorTakesTheDependentsAndClosesSafely) {
