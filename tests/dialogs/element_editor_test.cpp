@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,11 +26,13 @@
 #include "document/undo_redo.h"
 #include "engine/constructions/create_element.h"
 #include "engine/constructions/iteration.h"
+#include "engine/expr/expr_compiler.h"
 #include "engine/geometry/coordinates.h"
 #include "engine/model/element_list.h"
 #include "engine/recompute/recompute.h"
 #include "mainwin/canvas/canvas_state_machine.h"
 #include "render/picking.h"
+#include "render/redraw.h"
 
 namespace {
 
@@ -605,6 +608,68 @@ TEST_F(ElementEditorTest, AMeasurementsParentsBlinkWhileItIsEditedAndStopAfterwa
     });
     EXPECT_FALSE(form->blinkTimer->isActive());
     EXPECT_TRUE(m->pickedInputs.empty());
+}
+
+// While a measured angle is edited its angle is marked on the drawing; while a calculation is
+// edited its operands carry their letters. Both go when the editor closes.
+TEST_F(ElementEditorTest, AMeasuredAngleIsMarkedAndACalculationsOperandsLetteredWhileEdited) {
+    const Colour selection = static_cast<Colour>(currentDocument->selectionColour) & 0xFFFFFF;
+    // Well inside the view: the vertex v, the arms reach p (160 away) and q (125 away), so the
+    // mark's radius is 62.5.
+    const double left = currentDocument->viewLeft, top = currentDocument->viewTop;
+    elem* v = make(KindPuntoLibre, nullptr, nullptr, nullptr, left + 200, top - 300);
+    elem* p = make(KindPuntoLibre, nullptr, nullptr, nullptr, left + 360, top - 300);
+    elem* q = make(KindPuntoLibre, nullptr, nullptr, nullptr, left + 260, top - 190);
+    const double middle = std::atan2(110.0, 60.0) / 2;
+    int px = 0, py = 0;
+    mapWorldToScreen(v->x + 62.5 * std::cos(middle), v->y + 62.5 * std::sin(middle), px, py);
+    const auto markedNear = [&] {
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy)
+                if ((redrawPipeline->backBuffer.pixel(px + dx, py + dy) & 0xFFFFFF) == selection) return true;
+        return false;
+    };
+    // The mark takes the smaller side whichever arm comes first, unless the angle runs 0 to 2pi.
+    struct Case {
+        bool pFirst;
+        double marker;
+        bool markedInTheMiddle;
+    };
+    for (const Case& k : {Case{true, 0.0, true}, Case{false, 0.0, true}, Case{false, -1111.0, false}}) {
+        SCOPED_TRACE(testing::Message() << k.pFirst << ' ' << k.marker);
+        elem* angle = k.pFirst ? make(KindAnguloValor, p, v, q) : make(KindAnguloValor, q, v, p);
+        angle->y = k.marker;
+        recomputationPass();
+        ASSERT_GT(std::fabs(angle->x), 0.1);
+        form->recomputeAndRepaint(0);
+        ASSERT_FALSE(markedNear());
+        edit(angle, [&](TEdit_elem& w) {
+            EXPECT_EQ(markedNear(), k.markedInTheMiddle);
+            click(w.BAceptar);
+        });
+        EXPECT_FALSE(markedNear());
+    }
+
+    elem* distance = make(KindDistanciaPuntoPunto, a, b);
+    CompiledExpression compiled;
+    ASSERT_EQ(compileExpressionText("a*2", "A", 0, FunctionCalculation, compiled), 1);
+    creationContext.calcOperands = {distance};
+    creationContext.calcExpressionText = "a*2";
+    creationContext.calcPostfixCodes = compiled.postfixCodes;
+    creationContext.currentFunctionType = FunctionCalculation;
+    elem* twice = make(KindCalculo, nullptr);
+    creationContext.calcOperands.clear();
+    ASSERT_EQ(twice->kind, KindCalculo);
+    form->recomputeAndRepaint(0);
+    const QImage plain = redrawPipeline->backBuffer.image().copy();
+    edit(twice, [&](TEdit_elem& w) {
+        ASSERT_EQ(creationContext.calcOperands.size(), 1u);
+        EXPECT_EQ(creationContext.calcOperands[0], distance);
+        EXPECT_NE(redrawPipeline->backBuffer.image(), plain) << "the operand's letter is drawn";
+        click(w.BCancelar);
+    });
+    EXPECT_TRUE(creationContext.calcOperands.empty());
+    EXPECT_EQ(redrawPipeline->backBuffer.image(), plain);
 }
 
 TEST_F(ElementEditorTest, TheParametricColourButtonHandsTheElementToTheParametricColourTool) {
