@@ -30,6 +30,8 @@
 #include "engine/geometry/coordinates.h"
 #include "engine/model/element_list.h"
 #include "engine/recompute/recompute.h"
+#include "engine/texts/display_texts.h"
+#include "engine/texts/text_tables.h"
 #include "mainwin/canvas/canvas_state_machine.h"
 #include "render/picking.h"
 #include "render/redraw.h"
@@ -670,6 +672,36 @@ TEST_F(ElementEditorTest, AMeasuredAngleIsMarkedAndACalculationsOperandsLettered
     });
     EXPECT_TRUE(creationContext.calcOperands.empty());
     EXPECT_EQ(redrawPipeline->backBuffer.image(), plain);
+}
+
+TEST_F(ElementEditorTest, TheCaptionNamesTheKindAndWhatSetsItApart) {
+    const auto description = [](std::int32_t kind) { return QString::fromStdString(KindDescriptionTexts[kind]); };
+    elem* rectangular = make(KindCoordenadasPunto, a);
+    elem* polar = make(KindCoordenadasPunto, b);
+    polar->mode = ValueUndefined;
+    struct Case {
+        elem* e;
+        QString caption;
+    };
+    const Case cases[] = {
+        {a, description(KindPuntoLibre)},
+        {rectangular, description(KindCoordenadasPunto) + QStringLiteral("/rectangulares (x,y)")},
+        {polar, description(KindCoordenadasPunto) + QStringLiteral("/polares (r,theta)")},
+    };
+    for (const Case& k : cases) {
+        edit(k.e, [&k](TEdit_elem& w) {
+            EXPECT_EQ(w.windowTitle(), k.caption);
+            click(w.BCancelar);
+        });
+    }
+    // A graph is named by its function.
+    elem* function = make(KindFuncion, nullptr);
+    elem* graph = make(KindRepresentacionFuncion, function);
+    edit(graph, [&](TEdit_elem& w) {
+        EXPECT_EQ(w.windowTitle(), description(KindRepresentacionFuncion) + QStringLiteral(": ") +
+                                       QString::fromStdString(functionDisplayText(static_cast<funcion*>(function))));
+        click(w.BCancelar);
+    });
 }
 
 TEST_F(ElementEditorTest, TheParametricColourButtonHandsTheElementToTheParametricColourTool) {
