@@ -179,6 +179,26 @@ TEST_F(MacroManagerTest, SavedLoadedInAnotherDocumentAndAppliedItGivesTheBuiltMi
     EXPECT_DOUBLE_EQ(applied->y, built->y);
 }
 
+// The canvas takes as final only what follows from the initial elements; should the chosen finals
+// no longer follow from them when the macro is completed, that is said and nothing is recorded.
+TEST_F(MacroManagerTest, FinalsThatNoLongerFollowFromTheInitialsAreRefusedWithTheirMessage) {
+    elem* a = point(0, 0);
+    elem* b = point(100, 40);
+    elem* c = point(-50, -50);
+    visit([](TMacCon& w) { QTest::mouseClick(w.B_eini, Qt::LeftButton); });
+    picked(ToolMacroIniciales, {a, b});
+    visit([](TMacCon& w) { QTest::mouseClick(w.B_efin, Qt::LeftButton); });
+    picked(ToolMacroFinales, {c});
+    dialogs.texts.push_back(QStringLiteral("unrelated"));
+    visit([](TMacCon& w) {
+        ASSERT_TRUE(w.B_comp->isEnabled());
+        QTest::mouseClick(w.B_comp, Qt::LeftButton);
+        w.B_no->click();
+    });
+    EXPECT_TRUE(currentDocument->macros.empty());
+    EXPECT_TRUE(dialogs.showed(1009, MessageIcon::Warning));
+}
+
 TEST_F(MacroManagerTest, UndoingTheInitialElementsLeavesNothingToCompleteAndNothingDangling) {
     recordUndoStep();
     elem* a = point(0, 0);
