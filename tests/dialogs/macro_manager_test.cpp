@@ -82,6 +82,21 @@ protected:
         });
     }
 
+    // A file holding `bytes`, chosen with the manager's first load entry.
+    void loadMacroFileHolding(const QByteArray& bytes) {
+        const QString path = pathIn(QStringLiteral("loaded.mac"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        dialogs.openPaths.push_back(path);
+        visit([](TMacCon& w) {
+            QTest::mouseClick(w.B_carmac, Qt::LeftButton);
+            w.loadMenu->actions().front()->trigger();
+            w.B_no->click();
+        });
+    }
+
     static void addMacros(int n) {
         elem* a = point(0, 0);
         elem* b = point(10, 0);
@@ -343,17 +358,7 @@ TEST_F(MacroManagerTest, AFullTableRefusesLoadingWithItsMessage) {
 }
 
 TEST_F(MacroManagerTest, ADamagedMacroFileSaysSoAndLeavesTheTable) {
-    const QString path = pathIn(QStringLiteral("bad.mac"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("not a macro file at all");
-    f.close();
-    dialogs.openPaths.push_back(path);
-    visit([](TMacCon& w) {
-        QTest::mouseClick(w.B_carmac, Qt::LeftButton);
-        w.loadMenu->actions().front()->trigger();
-        w.B_no->click();
-    });
+    loadMacroFileHolding(QByteArrayLiteral("not a macro file at all"));
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.messages.back().text, ScriptedDialogs::text(1098));
     EXPECT_TRUE(currentDocument->macros.empty());
@@ -376,18 +381,8 @@ TEST_F(MacroManagerTest, AFailedWriteAndANewerFileAreReportedAndChangeNothing) {
     EXPECT_EQ(macroFolder, before) << "the folder of a failed save is not remembered";
 
     // A macro file of a later version of the program: the version first, then the macro kind.
-    const QString newer = pathIn(QStringLiteral("newer.mac"));
-    QFile f(newer);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     const std::int32_t header[2] = {FileFormatVersion + 100, FileKindMacro};
-    f.write(reinterpret_cast<const char*>(header), sizeof header);
-    f.close();
-    dialogs.openPaths.push_back(newer);
-    visit([](TMacCon& w) {
-        QTest::mouseClick(w.B_carmac, Qt::LeftButton);
-        w.loadMenu->actions().front()->trigger();
-        w.B_no->click();
-    });
+    loadMacroFileHolding(QByteArray(reinterpret_cast<const char*>(header), sizeof header));
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_FALSE(dialogs.messages[1].text.isEmpty());
     EXPECT_NE(dialogs.messages[1].text, ScriptedDialogs::text(1098)) << "not called damaged";
