@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "dialogs/integer_text.h"
+#include "dialogs/vlista.h"
 #include "dialogs/window_helpers.h"
 #include "engine/constructions/create_element.h"
 #include "engine/constructions/iteration.h"
@@ -648,6 +649,8 @@ void TEdit_elem::BitcuClick() {
 void TEdit_elem::BcolorparClick() {
     elem* e = editedElement;
     cierra(1);
+    // The tool picks its driving number on the canvas: the construction list would cover it.
+    if (constructionListWindow && constructionListWindow->isVisible()) constructionListWindow->done(ModalResultCancel);
     CanvasStateMachine* m = main_.canvasMachine();
     if (!e || !m) return;
     if (m->type < ToolVerNoVer) m->port().releaseButtonGroupOf("Sel");

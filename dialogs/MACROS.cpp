@@ -383,9 +383,14 @@ void TMacCon::B_compClick() {
     ElementPtrList inputs = m->macroInitialList;
     ElementPtrList finals = m->macroFinalList;
     chooseMacroElements(inputs, finals);
+    if (finals.empty()) {
+        // What was picked as final no longer follows from the initial elements: nothing to record.
+        showZemaMessage(this, 1009, "No puede ser un elemento final", MessageIcon::Warning);
+        return;
+    }
     {
         const CurrentMacroKeeper keeper(main_);
-        if (!finals.empty()) defineMacro(name->toStdString(), inputs, finals, inputCount);
+        defineMacro(name->toStdString(), inputs, finals, inputCount);
     }
     m->macroInitialList.clear();
     m->macroFinalList.clear();

@@ -413,6 +413,8 @@ void TV_lista::ListBox1DblClick() {
     // The checkpoint may swap in another copy of the list: the held pointers follow it.
     recordUndoStep();
     if (hitList[0]) openElementEditor(&main_, hitList[0]);
+    // The editor closed the list to hand its element to a canvas tool: nothing comes back here.
+    if (!isVisible()) return;
     if (CanvasStateMachine* m = main_.canvasMachine()) m->recomputeAndRedrawAll(true);
     main_.FormPaint();
     const bool same = currentDocument && elementListLength(currentDocument->firstElement) == elements &&

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -13,21 +14,27 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "../mainwin/started_window_fixture.h"
 #include "dialogs/EDITELEM.h"
+#include "dialogs/vlista.h"
 #include "document/file_format.h"
 #include "document/undo_redo.h"
 #include "engine/constructions/create_element.h"
 #include "engine/constructions/iteration.h"
+#include "engine/expr/expr_compiler.h"
 #include "engine/geometry/coordinates.h"
 #include "engine/model/element_list.h"
 #include "engine/recompute/recompute.h"
+#include "engine/texts/display_texts.h"
+#include "engine/texts/text_tables.h"
 #include "mainwin/canvas/canvas_state_machine.h"
 #include "render/picking.h"
+#include "render/redraw.h"
 
 namespace {
 
@@ -605,6 +612,98 @@ TEST_F(ElementEditorTest, AMeasurementsParentsBlinkWhileItIsEditedAndStopAfterwa
     EXPECT_TRUE(m->pickedInputs.empty());
 }
 
+// While a measured angle is edited its angle is marked on the drawing; while a calculation is
+// edited its operands carry their letters. Both go when the editor closes.
+TEST_F(ElementEditorTest, AMeasuredAngleIsMarkedAndACalculationsOperandsLetteredWhileEdited) {
+    const Colour selection = static_cast<Colour>(currentDocument->selectionColour) & 0xFFFFFF;
+    // Well inside the view: the vertex v, the arms reach p (160 away) and q (125 away), so the
+    // mark's radius is 62.5.
+    const double left = currentDocument->viewLeft, top = currentDocument->viewTop;
+    elem* v = make(KindPuntoLibre, nullptr, nullptr, nullptr, left + 200, top - 300);
+    elem* p = make(KindPuntoLibre, nullptr, nullptr, nullptr, left + 360, top - 300);
+    elem* q = make(KindPuntoLibre, nullptr, nullptr, nullptr, left + 260, top - 190);
+    const double middle = std::atan2(110.0, 60.0) / 2;
+    int px = 0, py = 0;
+    mapWorldToScreen(v->x + 62.5 * std::cos(middle), v->y + 62.5 * std::sin(middle), px, py);
+    const auto markedNear = [&] {
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy)
+                if ((redrawPipeline->backBuffer.pixel(px + dx, py + dy) & 0xFFFFFF) == selection) return true;
+        return false;
+    };
+    // The mark takes the smaller side whichever arm comes first, unless the angle runs 0 to 2pi.
+    struct Case {
+        bool pFirst;
+        double marker;
+        bool markedInTheMiddle;
+    };
+    for (const Case& k : {Case{true, 0.0, true}, Case{false, 0.0, true}, Case{false, -1111.0, false}}) {
+        SCOPED_TRACE(testing::Message() << k.pFirst << ' ' << k.marker);
+        elem* angle = k.pFirst ? make(KindAnguloValor, p, v, q) : make(KindAnguloValor, q, v, p);
+        angle->y = k.marker;
+        recomputationPass();
+        ASSERT_GT(std::fabs(angle->x), 0.1);
+        form->recomputeAndRepaint(0);
+        ASSERT_FALSE(markedNear());
+        edit(angle, [&](TEdit_elem& w) {
+            EXPECT_EQ(markedNear(), k.markedInTheMiddle);
+            click(w.BAceptar);
+        });
+        EXPECT_FALSE(markedNear());
+    }
+
+    elem* distance = make(KindDistanciaPuntoPunto, a, b);
+    CompiledExpression compiled;
+    ASSERT_EQ(compileExpressionText("a*2", "A", 0, FunctionCalculation, compiled), 1);
+    creationContext.calcOperands = {distance};
+    creationContext.calcExpressionText = "a*2";
+    creationContext.calcPostfixCodes = compiled.postfixCodes;
+    creationContext.currentFunctionType = FunctionCalculation;
+    elem* twice = make(KindCalculo, nullptr);
+    creationContext.calcOperands.clear();
+    ASSERT_EQ(twice->kind, KindCalculo);
+    form->recomputeAndRepaint(0);
+    const QImage plain = redrawPipeline->backBuffer.image().copy();
+    edit(twice, [&](TEdit_elem& w) {
+        ASSERT_EQ(creationContext.calcOperands.size(), 1u);
+        EXPECT_EQ(creationContext.calcOperands[0], distance);
+        EXPECT_NE(redrawPipeline->backBuffer.image(), plain) << "the operand's letter is drawn";
+        click(w.BCancelar);
+    });
+    EXPECT_TRUE(creationContext.calcOperands.empty());
+    EXPECT_EQ(redrawPipeline->backBuffer.image(), plain);
+}
+
+TEST_F(ElementEditorTest, TheCaptionNamesTheKindAndWhatSetsItApart) {
+    const auto description = [](std::int32_t kind) { return QString::fromStdString(KindDescriptionTexts[kind]); };
+    elem* rectangular = make(KindCoordenadasPunto, a);
+    elem* polar = make(KindCoordenadasPunto, b);
+    polar->mode = ValueUndefined;
+    struct Case {
+        elem* e;
+        QString caption;
+    };
+    const Case cases[] = {
+        {a, description(KindPuntoLibre)},
+        {rectangular, description(KindCoordenadasPunto) + QStringLiteral("/rectangulares (x,y)")},
+        {polar, description(KindCoordenadasPunto) + QStringLiteral("/polares (r,theta)")},
+    };
+    for (const Case& k : cases) {
+        edit(k.e, [&k](TEdit_elem& w) {
+            EXPECT_EQ(w.windowTitle(), k.caption);
+            click(w.BCancelar);
+        });
+    }
+    // A graph is named by its function.
+    elem* function = make(KindFuncion, nullptr);
+    elem* graph = make(KindRepresentacionFuncion, function);
+    edit(graph, [&](TEdit_elem& w) {
+        EXPECT_EQ(w.windowTitle(), description(KindRepresentacionFuncion) + QStringLiteral(": ") +
+                                       QString::fromStdString(functionDisplayText(static_cast<funcion*>(function))));
+        click(w.BCancelar);
+    });
+}
+
 TEST_F(ElementEditorTest, TheParametricColourButtonHandsTheElementToTheParametricColourTool) {
     edit(a, [](TEdit_elem& w) {
         click(w.Bcolorpar);
@@ -616,6 +715,32 @@ TEST_F(ElementEditorTest, TheParametricColourButtonHandsTheElementToTheParametri
     EXPECT_TRUE(form->B_colorpar->isChecked());
     EXPECT_EQ(constructionRequest->parent1, a);
     EXPECT_EQ(m->stepIndex, 1) << "the tool waits for the number that drives the colour";
+}
+
+TEST_F(ElementEditorTest, TheParametricColourButtonClosesTheConstructionListItWasOpenedFrom) {
+    ASSERT_NE(constructionListWindow, nullptr);
+    bool listClosed = false;
+    dialogs.drivers.push_back([&](QDialog& w) {
+        auto& list = static_cast<TV_lista&>(w);
+        dialogs.drivers.push_back([](QDialog& editor) { click(static_cast<TEdit_elem&>(editor).Bcolorpar); });
+        QListWidget* lines = list.ListBox1;
+        ASSERT_GE(lines->count(), 1);
+        const QPoint first = lines->visualItemRect(lines->item(0)).center();
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, Qt::NoModifier, first);
+        QTest::mouseDClick(lines->viewport(), Qt::LeftButton, Qt::NoModifier, first);
+        EXPECT_TRUE(dialogs.drivers.empty()) << "the editor was not shown";
+        listClosed = !list.isVisible();
+    });
+    form->M_lista->trigger();
+    EXPECT_TRUE(dialogs.drivers.empty()) << "the construction list was not shown";
+    EXPECT_TRUE(listClosed) << "the list stays over the canvas the tool picks on";
+    EXPECT_EQ(constructionListWindow->highlightedElement, nullptr);
+    elem* point = currentDocument->firstElement;
+    EXPECT_EQ(point->selected, 0) << "the list's highlight does not come back";
+    CanvasStateMachine* m = form->canvasMachine();
+    EXPECT_EQ(m->type, ToolColorPar);
+    EXPECT_EQ(constructionRequest->parent1, point);
+    EXPECT_EQ(m->stepIndex, 1);
 }
 
 TEST_F(ElementEditorTest, DeletingFromTheEditorTakesTheDependentsAndClosesSafely) {

@@ -121,6 +121,21 @@ TEST_F(GeneralOptionsTest, UntickingTheReplayBoxStartsTheReplayAtTheFirstStep) {
     EXPECT_EQ(currentDocument->modified, 0);  // no document option changed
 }
 
+// OK wipes the traces: they were drawn with the options that OK may have changed. Cancel keeps them.
+TEST_F(GeneralOptionsTest, OkWipesTheTracesAndCancelKeepsThem) {
+    Bitmap& traces = redrawPipeline->traceLayer;
+    const Colour clear = traces.pixel(40, 40);
+    const Colour traced = clear ^ 0x00FFFFFF;
+    redrawPipeline->traceCanvas->setPixel(40, 40, traced);
+    currentDocument->traceLayerUsed = 1;
+    openGeneralOptions([](TOp_general& d) { click(d.Cancelar); });
+    EXPECT_EQ(traces.pixel(40, 40), traced);
+    EXPECT_EQ(currentDocument->traceLayerUsed, 1);
+    openGeneralOptions([](TOp_general& d) { click(d.Aceptar); });
+    EXPECT_EQ(traces.pixel(40, 40), clear);
+    EXPECT_EQ(currentDocument->traceLayerUsed, 0);
+}
+
 TEST_F(GeneralOptionsTest, CancelPutsTheColourBackAndStoresNothing) {
     const Colour black = backgroundPixel();
     ASSERT_EQ(currentDocument->backgroundColour, 0x000000);

@@ -11,6 +11,7 @@
 
 #include "../mainwin/started_window_fixture.h"
 #include "dialogs/MACROS.h"
+#include "document/file_format.h"
 #include "document/undo_redo.h"
 #include "document/qt/recent_files.h"
 #include "engine/constructions/macros.h"
@@ -78,6 +79,21 @@ protected:
             EXPECT_TRUE(w.B_comp->isEnabled());
             QTest::mouseClick(w.B_comp, Qt::LeftButton);
             QTest::mouseClick(w.B_no, Qt::LeftButton);
+        });
+    }
+
+    // A file holding `bytes`, chosen with the manager's first load entry.
+    void loadMacroFileHolding(const QByteArray& bytes) {
+        const QString path = pathIn(QStringLiteral("loaded.mac"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        dialogs.openPaths.push_back(path);
+        visit([](TMacCon& w) {
+            QTest::mouseClick(w.B_carmac, Qt::LeftButton);
+            w.loadMenu->actions().front()->trigger();
+            w.B_no->click();
         });
     }
 
@@ -176,6 +192,26 @@ TEST_F(MacroManagerTest, SavedLoadedInAnotherDocumentAndAppliedItGivesTheBuiltMi
     elem* built = midpoint(p, q);
     EXPECT_DOUBLE_EQ(applied->x, built->x);
     EXPECT_DOUBLE_EQ(applied->y, built->y);
+}
+
+// The canvas takes as final only what follows from the initial elements; should the chosen finals
+// no longer follow from them when the macro is completed, that is said and nothing is recorded.
+TEST_F(MacroManagerTest, FinalsThatNoLongerFollowFromTheInitialsAreRefusedWithTheirMessage) {
+    elem* a = point(0, 0);
+    elem* b = point(100, 40);
+    elem* c = point(-50, -50);
+    visit([](TMacCon& w) { QTest::mouseClick(w.B_eini, Qt::LeftButton); });
+    picked(ToolMacroIniciales, {a, b});
+    visit([](TMacCon& w) { QTest::mouseClick(w.B_efin, Qt::LeftButton); });
+    picked(ToolMacroFinales, {c});
+    dialogs.texts.push_back(QStringLiteral("unrelated"));
+    visit([](TMacCon& w) {
+        ASSERT_TRUE(w.B_comp->isEnabled());
+        QTest::mouseClick(w.B_comp, Qt::LeftButton);
+        w.B_no->click();
+    });
+    EXPECT_TRUE(currentDocument->macros.empty());
+    EXPECT_TRUE(dialogs.showed(1009, MessageIcon::Warning));
 }
 
 TEST_F(MacroManagerTest, UndoingTheInitialElementsLeavesNothingToCompleteAndNothingDangling) {
@@ -322,20 +358,52 @@ TEST_F(MacroManagerTest, AFullTableRefusesLoadingWithItsMessage) {
 }
 
 TEST_F(MacroManagerTest, ADamagedMacroFileSaysSoAndLeavesTheTable) {
-    const QString path = pathIn(QStringLiteral("bad.mac"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("not a macro file at all");
-    f.close();
-    dialogs.openPaths.push_back(path);
-    visit([](TMacCon& w) {
-        QTest::mouseClick(w.B_carmac, Qt::LeftButton);
-        w.loadMenu->actions().front()->trigger();
-        w.B_no->click();
-    });
+    loadMacroFileHolding(QByteArrayLiteral("not a macro file at all"));
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.messages.back().text, ScriptedDialogs::text(1098));
     EXPECT_TRUE(currentDocument->macros.empty());
+}
+
+TEST_F(MacroManagerTest, AFailedWriteAndANewerFileAreReportedAndChangeNothing) {
+    addMacros(1);
+    const QString before = macroFolder;
+    const QString unwritable = pathIn(QStringLiteral("no such folder/m0.mac"));
+    dialogs.savePaths.push_back(unwritable);
+    visit([](TMacCon& w) {
+        w.ListBox1->item(0)->setSelected(true);
+        QTest::mouseClick(w.B_guarmac, Qt::LeftButton);
+        w.B_no->click();
+    });
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, ScriptedDialogs::text(1007));
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Warning);
+    EXPECT_FALSE(QFileInfo::exists(unwritable));
+    EXPECT_EQ(macroFolder, before) << "the folder of a failed save is not remembered";
+
+    // A macro file of a later version of the program: the version first, then the macro kind.
+    const std::int32_t header[2] = {FileFormatVersion + 100, FileKindMacro};
+    loadMacroFileHolding(QByteArray(reinterpret_cast<const char*>(header), sizeof header));
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_FALSE(dialogs.messages[1].text.isEmpty());
+    EXPECT_NE(dialogs.messages[1].text, ScriptedDialogs::text(1098)) << "not called damaged";
+    EXPECT_EQ(dialogs.messages[1].icon, MessageIcon::Error);
+    EXPECT_EQ(currentDocument->macros.size(), 1u);
+}
+
+TEST_F(MacroManagerTest, ARightPressOnAMacroRenamesIt) {
+    addMacros(2);
+    currentDocument->modified = 0;
+    dialogs.texts.push_back(QStringLiteral("second"));
+    visit([](TMacCon& w) {
+        QListWidget* list = w.ListBox1;
+        QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(1)).center());
+        EXPECT_EQ(list->item(1)->text(), QStringLiteral("second"));
+        w.B_no->click();
+    });
+    EXPECT_EQ(currentDocument->macros[0].name, "m0");
+    EXPECT_EQ(currentDocument->macros[1].name, "second");
+    EXPECT_EQ(currentDocument->modified, 1);
 }
 
 TEST_F(MacroManagerTest, EscapeGoesBackToTheMoveTool) {
