@@ -25,14 +25,14 @@
 #include "mainwin/canvas/canvas_state_machine.h"
 #include "render/redraw.h"
 
+QString macroInputTitle() { return QStringLiteral("ZEMA - Macro"); }
+
 namespace {
 
 constexpr FileFilter MacroFilter[] = {{"mac", "*.mac"}};
 constexpr std::int32_t HelpTopicMacros = 5003;
 constexpr int KeyF1 = 112;
 
-// The title of the name boxes and of the empty-name warning.
-const QString InputTitle = QStringLiteral("ZEMA - Macro");
 
 QString fromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
@@ -371,10 +371,10 @@ void TMacCon::B_compClick() {
     if (tableIsFull(this)) return;
     main_.selectTool(ToolMacroAplicar, main_.B_MacCon);
     const std::optional<QString> name =
-        dialogPort().askText(this, InputTitle, textForId(1015, "Nombre para la macro"), QString());
+        dialogPort().askText(this, macroInputTitle(), textForId(1015, "Nombre para la macro"), QString());
     if (!name) return;
     if (name->trimmed().isEmpty()) {
-        dialogPort().showMessage(this, InputTitle, textForId(1016, "Debe tener un nombre"), MessageIcon::Warning);
+        dialogPort().showMessage(this, macroInputTitle(), textForId(1016, "Debe tener un nombre"), MessageIcon::Warning);
         return;
     }
     const std::int32_t inputCount = static_cast<std::int32_t>(m->macroInitialList.size());
@@ -403,7 +403,7 @@ void TMacCon::B_nombreClick() {
     macro* m = selectedMacro();
     if (!m) return;
     const std::optional<QString> name =
-        dialogPort().askText(this, InputTitle, textForId(1015, "Nombre para la macro"), fromUtf8(m->name));
+        dialogPort().askText(this, macroInputTitle(), textForId(1015, "Nombre para la macro"), fromUtf8(m->name));
     if (name && !name->trimmed().isEmpty()) {
         m->name = name->toStdString();
         currentDocument->modified = 1;

@@ -92,6 +92,10 @@ private:
 // prompt); MacroManagerPick or MacroManagerDone.
 int runMacroManager(TForm1& main);
 
+// The title of the macro manager's name boxes and its empty-name warning, which the window asking
+// for an iteration's count carries too.
+QString macroInputTitle();
+
 // Drops the macro being defined and the macro being applied when they belong to `doc`: called when
 // the document closes, so nothing held points into it afterwards.
 void forgetMacroStateOf(TForm1& main, const Documento_zema* doc);

@@ -3,6 +3,8 @@
 // table allows, since the copies grow as sources times image sets to the power of the depth.
 #include "dialogs/iterac.h"
 
+#include "dialogs/MACROS.h"
+
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -275,7 +277,7 @@ void TV_iterac::B_iterarClick() {
 
 TV_iterac_ni::TV_iterac_ni(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TV_iterac_ni"));
-    setWindowTitle(QStringLiteral("ZEMA"));
+    setWindowTitle(macroInputTitle());
     Label1 = new QLabel(textForId(1145, "Número de iteraciones"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Edit1 = new QLineEdit(QString::number(creationContext.iterationCount), this);

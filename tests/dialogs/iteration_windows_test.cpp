@@ -12,6 +12,7 @@
 
 #include "../mainwin/started_window_fixture.h"
 #include "dialogs/iterac.h"
+#include "dialogs/MACROS.h"
 #include "engine/constructions/iteration.h"
 #include "engine/geometry/coordinates.h"
 #include "engine/model/element_list.h"
@@ -75,6 +76,7 @@ protected:
     bool askCount(const QString& typed) {
         dialogs.drivers.push_back([typed](QDialog& w) {
             auto& window = static_cast<TV_iterac_ni&>(w);
+            EXPECT_EQ(window.windowTitle(), macroInputTitle());  // the title of the macro name boxes
             window.Edit1->setText(typed);
             QTest::mouseClick(window.BOk, Qt::LeftButton);
         });
