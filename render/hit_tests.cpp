@@ -29,7 +29,6 @@ constexpr double LocusJump = 999.0;        // neighbouring locus samples this fa
 constexpr double TickSlack = 2.0;          // world units added to the tolerance around a tick
 constexpr double BoxBottomGap = 4.0;       // text boxes reach 4 units below the font height
 constexpr double ButtonMargin = 3.0;       // a button is picked this far around its face
-constexpr std::size_t FontNameChars = 31;  // what reaches a platform font of an element's name
 constexpr std::int32_t MessageDefaultCaption = 1104;  // caption of a button that has none
 constexpr std::int32_t TransposedTable = -100;  // a table's `mode` when columns are shown as rows
 
@@ -135,7 +134,7 @@ Canvas& measuringCanvas() {
 CanvasFont elementCanvasFont(const tFont* f) {
     CanvasFont font;
     if (!f) return font;
-    font.name = std::string(utf8Prefix(f->fontName, FontNameChars));
+    font.name = std::string(utf8Prefix(f->fontName, PlatformFontNameChars));
     font.size = f->fontSize;
     font.colour = static_cast<Colour>(f->fontColour) & 0xFFFFFF;
     font.bold = f->bold != 0;
