@@ -71,15 +71,7 @@ void BandPool::run(int jobs, const std::function<void(int)>& job) {
         runHere(jobs, job);
         return;
     }
-    std::unique_lock<std::mutex> lock(mutex_);
-    job_ = &job;
-    jobs_ = jobs;
-    next_ = 0;
-    ++round_;
-    wake_.notify_all();
-    finishRound(lock);
-    if (std::exception_ptr failed = std::exchange(failure_, nullptr))
-        std::rethrow_exception(failed);
+    runAlongside(jobs, job, [] {});
 }
 
 void BandPool::runAlongside(int jobs, const std::function<void(int)>& job, const std::function<void()>& meanwhile) {
