@@ -376,33 +376,10 @@ bool isInlinePartKind(std::int32_t kind) {
 }
 
 elem* ownerOfPart(elem* e) {
-    switch (static_cast<ElementKind>(e->kind)) {
-    case KindLadoPoligono: return e->parent3 ? e->parent3 : e;
-    case KindEjeX:
-    case KindEjeY:
-    case KindCoordenadaX:
-    case KindCoordenadaY: return e->parent2 ? e->parent2 : e;
-    case KindPuntoLibre: case KindPuntoEnElemento: case KindPuntoInterseccion: case KindPuntoSimetriaCentral:
-    case KindPuntoMedio: case KindRectaPorPunto: case KindRectaPor2Puntos: case KindSemirectaPor1Punto:
-    case KindSemirectaPor2Puntos: case KindRectaParalela: case KindRectaPerpendicular: case KindBisectriz:
-    case KindMediatriz: case KindSegmento: case KindPoligono: case KindCircunferenciaCentro:
-    case KindCircunferenciaCentroPunto: case KindCircunferenciaRadioCentro: case KindArco3Puntos:
-    case KindAngulo: case KindLugarGeometrico: case KindPuntoSimetriaAxial: case KindPuntoTraslacion:
-    case KindPuntoGiro: case KindPuntoHomotetico: case KindPuntoInverso: case KindPuntoDesplazado:
-    case KindDistanciaPuntoPunto: case KindDistanciaPuntoRecta: case KindLongitudSegmento:
-    case KindLongitudCircunferencia: case KindLongitudArco: case KindPerimetroPoligono:
-    case KindAreaCircunferencia: case KindAreaPoligono: case KindAnguloValor: case KindCalculo: case KindTabla:
-    case KindEjesCoordenadas: case KindCoordenadasPunto: case KindEcuacionRecta:
-    case KindEcuacionCircunferencia: case KindTexto: case KindNombre: case KindPuntoCoordenadas:
-    case KindComprobadorParalelismo: case KindComprobadorPerpendicularidad: case KindComprobadorPertenencia:
-    case KindComprobadorEquidistancia: case KindComprobadorAlineacion: case KindConica5Puntos:
-    case KindPendiente: case KindInterseccion: case KindEcuacionConica: case KindVerticePoligonoRegular:
-    case KindPuntoRepresentado: case KindCuadricula: case KindPuntoEnCuadricula: case KindParametro:
-    case KindFuncion: case KindRepresentacionFuncion: case KindBotonOcultarVer: case KindBitmap:
-    case KindProporcion: case KindVector: case KindBotonMovimiento: case KindIteracion:
-    case KindPuntoVectorSuma: return e;
-    }
-    return e;
+    if (!isInlinePartKind(e->kind)) return e;
+    // A side belongs to its polygon (parent3); axis lines and coordinate parts to parent2.
+    elem* owner = e->kind == KindLadoPoligono ? e->parent3 : e->parent2;
+    return owner ? owner : e;
 }
 
 int isTextBoxElement(const elem* e) {

@@ -77,6 +77,17 @@ public:
         recomputationPass();
         return e;
     }
+    // The distance of (0,0) and (80,0), its value text left free at (200,-200), on screen.
+    void distanceWithFreeText() {
+        elem* a = point(0, 0);
+        elem* b = point(80, 0);
+        elem* d = make(KindDistanciaPuntoPunto, a, b);
+        d->aux = BoxFree;  // its value text stays where it is put
+        d->x2 = 200;
+        d->y2 = -200;
+        recomputationPass();
+        form->recomputeAndRepaint(0);
+    }
     static elem* last() { return currentDocument->lastElement; }
     static std::int32_t count() {
         std::int32_t n = 0;
@@ -306,14 +317,7 @@ TEST_F(ToolRows, EachToolLeavesWhatItsClicksAskFor) {
          }},
         {"a value table of one distance, then a second row after the distance changed",
          [this] {
-             elem* a = point(0, 0);
-             elem* b = point(80, 0);
-             make(KindDistanciaPuntoPunto, a, b);
-             currentDocument->lastElement->aux = BoxFree;  // its value text stays where it is put
-             currentDocument->lastElement->x2 = 200;
-             currentDocument->lastElement->y2 = -200;
-             recomputationPass();
-             form->recomputeAndRepaint(0);
+             distanceWithFreeText();
              press(form->B_N_tabla);
              click(205, -205);  // the distance's value text
              click(-300, -250);  // empty canvas: the table
@@ -429,14 +433,7 @@ TEST_F(ToolRows, EachToolLeavesWhatItsClicksAskFor) {
          }},
         {"parametric colour: the element, the number, then the window, cancelled; nothing changes",
          [this] {
-             elem* a = point(0, 0);
-             elem* b = point(80, 0);
-             make(KindDistanciaPuntoPunto, a, b);
-             currentDocument->lastElement->aux = BoxFree;  // its value text stays where it is put
-             currentDocument->lastElement->x2 = 200;
-             currentDocument->lastElement->y2 = -200;
-             recomputationPass();
-             form->recomputeAndRepaint(0);
+             distanceWithFreeText();
              form->B_colorpar->setChecked(true);
              press(form->B_color);
              dialogs.drivers.push_back([](QDialog& w) { w.done(ModalResultCancel); });
