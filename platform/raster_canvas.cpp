@@ -555,7 +555,29 @@ RowRange rowsOf(const DrawingList& list, const DrawingCall& call) {
     return {};
 }
 
+// Every row of the target's pixels, for bands to share; fetching them once, before any thread
+// writes, detaches a shared image.
+PixelTarget sharedRows(Bitmap& target) {
+    PixelTarget all;
+    all.bits = target.scanLine(0);
+    all.stride = static_cast<int>(target.image().bytesPerLine() / 4);
+    all.width = target.width();
+    all.top = 0;
+    all.height = target.height();
+    return all;
+}
+
 }  // namespace
+
+void RasterCanvas::paintCallsOfBand(const DrawingList& list, const PaintFilter& filter) {
+    // A call that spans the picture costs each band one comparison here.
+    const long long first = band_->top, last = band_->height - 1;
+    for (const DrawingCall& call : list.calls) {
+        const RowRange r = rowsOf(list, call);
+        if (r.first <= last && r.last >= first)
+            paintCall(list, call, filter);
+    }
+}
 
 void RasterCanvas::paintListInBands(Bitmap& target, CanvasKind kind, const DrawingList& list, BandPool& pool,
                                     const PaintFilter& filter) {
@@ -569,32 +591,13 @@ void RasterCanvas::paintListInBands(Bitmap& target, CanvasKind kind, const Drawi
         return;
     }
     auto bandTop = [&](long long band) { return rows * band / bands; };
-    // The rows of every call once; each band then walks the whole list and keeps, in order, the
-    // calls that reach its rows. A call that spans the picture costs each band one comparison,
-    // where handing it to every band's own list cost a store per band on this thread.
-    std::vector<RowRange> reach(list.calls.size());
-    for (std::size_t i = 0; i < list.calls.size(); ++i) {
-        const DrawingCall& call = list.calls[i];
-        if (call.layer < filter.fromLayer || call.layer > filter.toLayer)
-            reach[i] = {0, -1};
-        else
-            reach[i] = rowsOf(list, call);
-    }
-    // Every band shares these pixels; fetching them here, once, detaches a shared image before
-    // any thread writes.
-    PixelTarget all;
-    all.bits = target.scanLine(0);
-    all.stride = static_cast<int>(target.image().bytesPerLine() / 4);
-    all.width = target.width();
+    const PixelTarget all = sharedRows(target);
     pool.run(bands, [&](int band) {
         PixelTarget rowsOfBand = all;
         rowsOfBand.top = static_cast<int>(bandTop(band));
         rowsOfBand.height = static_cast<int>(bandTop(band + 1));
         RasterCanvas canvas(target, kind, rowsOfBand);
-        const long long first = rowsOfBand.top, last = rowsOfBand.height - 1;
-        for (std::size_t i = 0; i < reach.size(); ++i)
-            if (reach[i].first <= last && reach[i].last >= first)
-                canvas.paintCall(list, list.calls[i], filter);
+        canvas.paintCallsOfBand(list, filter);
     });
 }
 
@@ -675,10 +678,7 @@ void RasterCanvas::recordAndPaintInBands(RasterCanvas& recorder, Bitmap& target,
         finish();
     };
 
-    PixelTarget all;
-    all.bits = target.scanLine(0);  // detaches a shared image before any thread writes
-    all.stride = static_cast<int>(target.image().bytesPerLine() / 4);
-    all.width = target.width();
+    const PixelTarget all = sharedRows(target);
     auto bandTop = [&](long long band) { return static_cast<int>(rows * band / bands); };
     // One band: every closed list in order, as soon as it is closed, until the recording is over
     // or a list reads the target.
@@ -687,7 +687,6 @@ void RasterCanvas::recordAndPaintInBands(RasterCanvas& recorder, Bitmap& target,
         rowsOfBand.top = bandTop(band);
         rowsOfBand.height = bandTop(band + 1);
         RasterCanvas canvas(target, kind, rowsOfBand);
-        const long long first = rowsOfBand.top, last = rowsOfBand.height - 1;
         for (std::size_t i = 0;; ++i) {
             const DrawingList* list = nullptr;
             {
@@ -697,11 +696,7 @@ void RasterCanvas::recordAndPaintInBands(RasterCanvas& recorder, Bitmap& target,
                     return;
                 list = closed[i];
             }
-            for (const DrawingCall& call : list->calls) {
-                const RowRange r = rowsOf(*list, call);
-                if (r.first <= last && r.last >= first)
-                    canvas.paintCall(*list, call, {});
-            }
+            canvas.paintCallsOfBand(*list, {});
         }
     };
     pool.runAlongside(bands, paintBand, record);
@@ -720,10 +715,7 @@ void RasterCanvas::recordAndPaintInBands(RasterCanvas& recorder, Bitmap& target,
                 whole.paintCall(*closed[i], call, {});
     // Still through the pixels fetched at the start: fetching them again would detach the image
     // from the copies the lists hold, and the copy would no longer see what is painted.
-    PixelTarget allRows = all;
-    allRows.top = 0;
-    allRows.height = rows;
-    whole.band_ = allRows;
+    whole.band_ = all;
     for (std::size_t i = readsTargetFrom; i < closed.size(); ++i)
         for (const DrawingCall& call : closed[i]->calls)
             whole.paintCall(*closed[i], call, {});

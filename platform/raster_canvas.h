@@ -97,6 +97,8 @@ private:
     DrawingCall& record(CanvasOp op, int a = 0, int b = 0, int c = 0, int d = 0);
     void recordPoints(CanvasOp op, std::span<const PixelPoint> points);
     void paintCall(const DrawingList& list, const DrawingCall& call, const PaintFilter& filter);
+    // On a band's canvas: the calls of `list` that may reach the band's rows, in order.
+    void paintCallsOfBand(const DrawingList& list, const PaintFilter& filter);
 
     PixelTarget pixels();
     LinePaint linePaint() const;
